@@ -1,0 +1,104 @@
+// Message maps: tables of handlers chained to the base class's table, and the class that owns one.
+#pragma once
+#include "afx/object.h"
+
+class CCmdTarget;
+class CWnd;
+class CDC;
+struct CPoint;
+
+typedef void (CCmdTarget::*AFX_PMSG)();
+
+// How the dispatcher calls an entry's handler.
+enum AfxSig : UINT {
+    AfxSig_end = 0,
+    AfxSig_vv,     // void ()                       commands, notifications, reflected notifications
+    AfxSig_vwl,    // void (UINT, LPARAM)           WM_SYSCOMMAND
+    AfxSig_hv,     // HCURSOR ()                    WM_QUERYDRAGICON
+    AfxSig_is,     // int (LPCREATESTRUCT)          WM_CREATE
+    AfxSig_hDWw,   // HBRUSH (CDC*, CWnd*, UINT)    every WM_CTLCOLOR* message
+    AfxSig_vwp,    // void (UINT, CPoint)           mouse button messages
+    AfxSig_lp,     // LRESULT (CPoint)              WM_NCHITTEST
+    AfxSig_vPAINT, // void ()                       WM_PAINT
+};
+
+// Reflected messages are looked up in the control's own map under this offset.
+const UINT WM_REFLECT_BASE = 0xBC00;
+// Map entry key that stands for every WM_CTLCOLOR* message (WM_CTLCOLORMSGBOX .. WM_CTLCOLORSTATIC).
+const UINT AFX_WM_CTLCOLOR = 0x0019;
+
+struct AFX_MSGMAP_ENTRY {
+    UINT nMessage;  // window message; WM_COMMAND for commands; WM_REFLECT_BASE + WM_COMMAND reflected
+    UINT nCode;     // notification code (commands)
+    UINT nID;       // first command or control id (commands)
+    UINT nLastID;   // last id of the range
+    UINT nSig;      // AfxSig
+    AFX_PMSG pfn;
+};
+
+struct AFX_MSGMAP {
+    const AFX_MSGMAP* (*pfnGetBaseMap)();  // null for the root
+    const AFX_MSGMAP_ENTRY* lpEntries;
+};
+
+// First entry in pMap or its bases for a window message, or for a command (nMessage WM_COMMAND or
+// its reflected form) with that notification code and id.
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID);
+
+class CCmdTarget : public CObject {
+public:
+    // Looks for a command handler (WM_COMMAND entries) in this object's map chain and calls it.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode);
+
+protected:
+    static const AFX_MSGMAP* GetThisMessageMap();
+    virtual const AFX_MSGMAP* GetMessageMap() const;
+};
+
+#define DECLARE_MESSAGE_MAP()                        \
+protected:                                           \
+    static const AFX_MSGMAP* GetThisMessageMap();    \
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }   \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                   \
+        typedef theClass ThisClass;                                                     \
+        typedef baseClass TheBaseClass;                                                 \
+        static const AFX_MSGMAP_ENTRY entries[] = {
+
+#define END_MESSAGE_MAP()                                                   \
+        { 0, 0, 0, 0, AfxSig_end, nullptr } };                             \
+        static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, entries }; \
+        return &messageMap;                                                 \
+    }
+
+// The handler's type is checked against the signature, then stored in the generic form.
+#define AFX_MSG_HANDLER(type, fn) reinterpret_cast<AFX_PMSG>(static_cast<type>(fn))
+
+#define ON_COMMAND(id, fn) \
+    { WM_COMMAND, 0, (UINT)(id), (UINT)(id), AfxSig_vv, AFX_MSG_HANDLER(void (CCmdTarget::*)(), &ThisClass::fn) },
+#define ON_CONTROL(code, id, fn) \
+    { WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id), AfxSig_vv, AFX_MSG_HANDLER(void (CCmdTarget::*)(), &ThisClass::fn) },
+#define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
+#define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
+#define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
+#define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
+#define ON_LBN_SETFOCUS(id, fn) ON_CONTROL(LBN_SETFOCUS, id, fn)
+#define ON_CONTROL_REFLECT(code, fn) \
+    { WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0, AfxSig_vv, AFX_MSG_HANDLER(void (CCmdTarget::*)(), &ThisClass::fn) },
+
+#define ON_WM_PAINT() \
+    { WM_PAINT, 0, 0, 0, AfxSig_vPAINT, AFX_MSG_HANDLER(void (CWnd::*)(), &ThisClass::OnPaint) },
+#define ON_WM_SYSCOMMAND() \
+    { WM_SYSCOMMAND, 0, 0, 0, AfxSig_vwl, AFX_MSG_HANDLER(void (CWnd::*)(UINT, LPARAM), &ThisClass::OnSysCommand) },
+#define ON_WM_QUERYDRAGICON() \
+    { WM_QUERYDRAGICON, 0, 0, 0, AfxSig_hv, AFX_MSG_HANDLER(HCURSOR (CWnd::*)(), &ThisClass::OnQueryDragIcon) },
+#define ON_WM_CREATE() \
+    { WM_CREATE, 0, 0, 0, AfxSig_is, AFX_MSG_HANDLER(int (CWnd::*)(LPCREATESTRUCT), &ThisClass::OnCreate) },
+#define ON_WM_CTLCOLOR() \
+    { AFX_WM_CTLCOLOR, 0, 0, 0, AfxSig_hDWw, AFX_MSG_HANDLER(HBRUSH (CWnd::*)(CDC*, CWnd*, UINT), &ThisClass::OnCtlColor) },
+#define ON_WM_LBUTTONDOWN() \
+    { WM_LBUTTONDOWN, 0, 0, 0, AfxSig_vwp, AFX_MSG_HANDLER(void (CWnd::*)(UINT, CPoint), &ThisClass::OnLButtonDown) },
+#define ON_WM_NCHITTEST() \
+    { WM_NCHITTEST, 0, 0, 0, AfxSig_lp, AFX_MSG_HANDLER(LRESULT (CWnd::*)(CPoint), &ThisClass::OnNcHitTest) },

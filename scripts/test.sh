@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds both configurations, starts its own X
+# displays and Wine prefixes, runs every suite, and stops only what it started.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+scripts/setup.sh
+
+jobs=$(nproc)
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+
+work=$(mktemp -d /tmp/pellorin-test.XXXXXX)
+pids=()
+cleanup() {
+  for prefix in "$work"/prefix24 "$work"/prefix8; do
+    [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An X display on the first free number, of the given depth; prints the number.
+start_display() {
+  local depth=$1 n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "1024x768x$depth" -nolisten tcp -ac >"$work/xvfb$n.log" 2>&1 &
+  pids+=($!)
+  local deadline=$((SECONDS + 20))
+  until [ -e "/tmp/.X11-unix/X$n" ]; do
+    [ $SECONDS -lt $deadline ] || { echo "Xvfb :$n did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+  echo "$n"
+}
+
+# A fresh 32-bit Wine prefix with a kept-alive server.
+start_prefix() {
+  local prefix=$1 display=$2
+  WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all DISPLAY=":$display" wineboot -i >/dev/null 2>&1
+  WINEPREFIX="$prefix" WINEDEBUG=-all wineserver -p
+}
+
+d24=$(start_display 24)
+d8=$(start_display 8)
+start_prefix "$work/prefix24" "$d24"
+start_prefix "$work/prefix8" "$d8"
+
+export WINEARCH=win32 WINEDEBUG=-all
+export DISPLAY=":$d24" WINEPREFIX="$work/prefix24"
+export PELLORIN_DISPLAY8=":$d8" PELLORIN_WINEPREFIX8="$work/prefix8"
+
+status=0
+echo "== native tests"
+ctest --preset native -j "$jobs" || status=1
+echo "== Windows tests under Wine"
+ctest --preset windows || status=1
+echo "== fuzzing the bitmap header arithmetic"
+ctest --preset fuzz || status=1
+exit $status
