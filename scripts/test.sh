@@ -26,7 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X display on the first free number, of the given depth; prints the number.
+# An X display on the first free number, of the given depth; its number goes into display_number.
 start_display() {
   local depth=$1 n=90
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
@@ -37,18 +37,19 @@ start_display() {
     [ $SECONDS -lt $deadline ] || { echo "Xvfb :$n did not start" >&2; exit 1; }
     sleep 0.1
   done
-  echo "$n"
+  display_number=$n
 }
 
 # A fresh 32-bit Wine prefix with a kept-alive server.
 start_prefix() {
   local prefix=$1 display=$2
   WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all DISPLAY=":$display" wineboot -i >/dev/null 2>&1
-  WINEPREFIX="$prefix" WINEDEBUG=-all wineserver -p
+  WINEPREFIX="$prefix" wineserver -w
+  WINEPREFIX="$prefix" wineserver -p
 }
 
-d24=$(start_display 24)
-d8=$(start_display 8)
+start_display 24; d24=$display_number
+start_display 8; d8=$display_number
 start_prefix "$work/prefix24" "$d24"
 start_prefix "$work/prefix8" "$d8"
 
