@@ -1,0 +1,1 @@
+"""Pieces of the skin-art generator: canvas, palette, pixel font, file writers and the pictures."""
