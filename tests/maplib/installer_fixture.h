@@ -1,0 +1,59 @@
+// A map folder, a game folder with or without slot files, and a settings store for installer tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "maplib/map_installer.h"
+#include "tests/maplib/test_support.h"
+
+class InstallerTest : public testing::Test {
+protected:
+    static constexpr const char* kPreviousMap = "previous  :  Earlier Map";
+    static constexpr const char* kOldSlotIni = "[Basic]\nName=Old Slot\n";
+    static constexpr const char* kOldSlotBin = "old slot\0bytes";
+
+    void SetUp() override { m_store.SaveCurrentMap(kPreviousMap); }
+
+    // Back to an empty map folder, an empty game folder and the earlier Current Map.
+    void ResetFolders() {
+        EmptyFolder(MapDir());
+        EmptyFolder(ExeDir());
+        m_store.SaveCurrentMap(kPreviousMap);
+    }
+
+    std::string MapDir() const { return m_maps.path(); }
+    std::string ExeDir() const { return m_game.path(); }
+
+    // NAME.ini with the title's "Name=" line and NAME.bin with bytes of every kind.
+    void MakeMap(const std::string& fileBase, const std::string& title) {
+        WriteFile(m_maps / (fileBase + ".ini"), "[Basic]\r\nName=" + title + "\r\nPlayers=4\r\n");
+        WriteFile(m_maps / (fileBase + ".bin"), BinContents(fileBase));
+    }
+    static std::string BinContents(const std::string& fileBase) {
+        return std::string("BIN\0\r\n\x1A\xFF", 8) + fileBase;
+    }
+    void MakeOldSlot() {
+        WriteFile(m_game / "SCM01EA.ini", kOldSlotIni);
+        WriteFile(m_game / "SCM01EA.bin", std::string(kOldSlotBin, 14));
+    }
+    InstallOutcome Install(const std::string& selected, const std::string& installed = "",
+                           bool noMaps = false) {
+        return MapInstaller::Install(selected, installed, noMaps, MapDir(), ExeDir(), m_store);
+    }
+
+    // The slot as it was before: the old pair, or no file at all; nothing else in the folder.
+    void ExpectSlotUnchanged(bool hadOldSlot) {
+        if (hadOldSlot) {
+            EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"), kOldSlotIni);
+            EXPECT_EQ(ReadFile(m_game / "SCM01EA.bin"), std::string(kOldSlotBin, 14));
+            EXPECT_EQ(FolderNames(ExeDir()), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
+        } else {
+            EXPECT_EQ(FolderNames(ExeDir()), std::vector<std::string>{});
+        }
+        EXPECT_EQ(m_store.LoadCurrentMap(), kPreviousMap);
+    }
+
+    SettingsIsolation m_settings;
+    SettingsStore m_store;
+    TempDir m_maps;
+    TempDir m_game;
+};
