@@ -1,5 +1,6 @@
 // Message maps: tables of handlers chained to the base class's table, and the class that owns one.
 #pragma once
+#include <cstring>
 #include "afx/object.h"
 
 class CCmdTarget;
@@ -46,6 +47,7 @@ struct AFX_MSGMAP {
 const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID);
 
 class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
 public:
     // Looks for a command handler (WM_COMMAND entries) in this object's map chain and calls it.
     virtual BOOL OnCmdMsg(UINT nID, int nCode);
@@ -63,8 +65,8 @@ protected:                                           \
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                         \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }   \
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                   \
-        typedef theClass ThisClass;                                                     \
-        typedef baseClass TheBaseClass;                                                 \
+        using ThisClass [[maybe_unused]] = theClass;                                    \
+        using TheBaseClass = baseClass;                                                 \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
 #define END_MESSAGE_MAP()                                                   \
@@ -73,8 +75,20 @@ protected:                                           \
         return &messageMap;                                                 \
     }
 
+// A handler kept in the generic form of an entry (AfxBitCast<AFX_PMSG>), and taken back in the
+// type it was stored from, the one its entry's signature names (AfxBitCast<that type>). A copy of
+// the bits, so no cast between function types.
+template <class To, class From>
+inline To AfxBitCast(From from)
+{
+    static_assert(sizeof(To) == sizeof(From), "member function pointers of one size");
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 // The handler's type is checked against the signature, then stored in the generic form.
-#define AFX_MSG_HANDLER(type, fn) reinterpret_cast<AFX_PMSG>(static_cast<type>(fn))
+#define AFX_MSG_HANDLER(type, fn) AfxBitCast<AFX_PMSG>(static_cast<type>(fn))
 
 #define ON_COMMAND(id, fn) \
     { WM_COMMAND, 0, (UINT)(id), (UINT)(id), AfxSig_vv, AFX_MSG_HANDLER(void (CCmdTarget::*)(), &ThisClass::fn) },

@@ -4,6 +4,7 @@
 #include "afx/gdi.h"
 
 class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
 public:
     // Owner-draw request of this button (WM_DRAWITEM reaches it through its parent).
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);

@@ -5,9 +5,16 @@
 
 class CFileException {
 public:
-    enum Cause { none = 0, generic = 1, fileNotFound = 2, accessDenied = 5, endOfFile = 14 };
-    CFileException(int cause, LONG lOsError, LPCSTR lpszFileName = nullptr)
+    enum Cause {
+        none = 0, generic = 1, fileNotFound = 2, badPath = 3, accessDenied = 5, sharingViolation = 11,
+        lockViolation = 12, diskFull = 13, endOfFile = 14
+    };
+    CFileException(int cause = none, LONG lOsError = 0, LPCSTR lpszFileName = nullptr)
         : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName) {}
+    // The cause that a Win32 error code stands for.
+    static int OsErrorToCause(LONG lOsError);
+    // Tells the user, in a message box, which file failed and the system's text for the error.
+    int ReportError(UINT nType = MB_OK) const;
     int m_cause;
     LONG m_lOsError;      // GetLastError of the failed call
     CString m_strFileName;

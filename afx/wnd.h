@@ -25,9 +25,11 @@ struct CRect : public RECT {
 };
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
 public:
     CWnd() = default;
-    ~CWnd() override;                    // a still-attached window is unsubclassed and detached
+    ~CWnd() override;                    // a still-attached window is unsubclassed and detached;
+                                         // the object stops being the main window
 
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }
