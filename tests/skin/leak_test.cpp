@@ -1,0 +1,57 @@
+// No GDI object is left behind by a button's changes of look or by repaints.
+#include "gdi_objects.h"
+#include "skin_test_dialog.h"
+#include "skin/dib_shared.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GdiObjects : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dialog.Open());
+        ASSERT_GE(CountGdiObjects(), 0) << "no way to count GDI objects here";
+        ChangeLooks(4);  // whatever is made once per run is made now
+        Repaint(4);
+    }
+    void TearDown() override { DeleteSharedPalette(); }
+
+    void ChangeLooks(int nChanges)
+    {
+        for (int i = 0; i < nChanges; ++i) {
+            ::SendMessageA(m_dialog.m_btnOK.m_hWnd, BM_SETSTATE, i % 2 == 0, 0);
+            m_dialog.Pump();
+        }
+    }
+    void Repaint(int nTimes)
+    {
+        for (int i = 0; i < nTimes; ++i) {
+            ::RedrawWindow(m_dialog.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            m_dialog.Pump();
+        }
+    }
+
+    SkinTestDialog m_dialog;
+};
+
+}  // namespace
+
+TEST_F(GdiObjects, StayFlatOverAThousandChangesOfLook)
+{
+    const int nBefore = CountGdiObjects();
+    ChangeLooks(1000);
+    EXPECT_EQ(CountGdiObjects(), nBefore);
+}
+
+TEST_F(GdiObjects, StayFlatOverAThousandRepaints)
+{
+    m_dialog.m_listMaps.m_pTexts->Add("alpha  :  A");
+    m_dialog.m_listMaps.AddString("alpha");
+    m_dialog.m_lblSelected.m_strText = "Current Map";
+    Repaint(2);
+    const int nBefore = CountGdiObjects();
+    Repaint(1000);
+    EXPECT_EQ(CountGdiObjects(), nBefore);
+}
