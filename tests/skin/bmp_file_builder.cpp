@@ -23,58 +23,58 @@ BYTE CraftedBitsByte(size_t i)
     return static_cast<BYTE>(i * 7 + 3);
 }
 
-int ImpliedColors(const BmpFileSpec& spec)
+int ImpliedColors(const BmpFileShape& shape)
 {
-    if (spec.biClrUsed != 0)
-        return static_cast<int>(spec.biClrUsed);
-    return spec.biBitCount == 24 ? 0 : 1 << spec.biBitCount;
+    if (shape.biClrUsed != 0)
+        return static_cast<int>(shape.biClrUsed);
+    return shape.biBitCount == 24 ? 0 : 1 << shape.biBitCount;
 }
 
-uint32_t RowsSize(const BmpFileSpec& spec)
+uint32_t RowsSize(const BmpFileShape& shape)
 {
-    const uint32_t nRows = static_cast<uint32_t>(spec.biHeight < 0 ? -spec.biHeight : spec.biHeight);
-    return (spec.biBitCount * static_cast<uint32_t>(spec.biWidth) + 31) / 32 * 4 * nRows;
+    const uint32_t nRows = static_cast<uint32_t>(shape.biHeight < 0 ? -shape.biHeight : shape.biHeight);
+    return (shape.biBitCount * static_cast<uint32_t>(shape.biWidth) + 31) / 32 * 4 * nRows;
 }
 
-std::vector<BYTE> BuildBmpFile(const BmpFileSpec& spec)
+std::vector<BYTE> BuildBmpFile(const BmpFileShape& shape)
 {
     BITMAPINFOHEADER header = {};
-    header.biSize = spec.biSize;
-    header.biWidth = spec.biWidth;
-    header.biHeight = spec.biHeight;
+    header.biSize = shape.biSize;
+    header.biWidth = shape.biWidth;
+    header.biHeight = shape.biHeight;
     header.biPlanes = 1;
-    header.biBitCount = spec.biBitCount;
-    header.biCompression = spec.biCompression;
-    header.biSizeImage = spec.biSizeImage;
-    header.biClrUsed = spec.biClrUsed;
+    header.biBitCount = shape.biBitCount;
+    header.biCompression = shape.biCompression;
+    header.biSizeImage = shape.biSizeImage;
+    header.biClrUsed = shape.biClrUsed;
 
-    const int nEntries = spec.nTableEntries >= 0 ? spec.nTableEntries : ImpliedColors(spec);
+    const int nEntries = shape.nTableEntries >= 0 ? shape.nTableEntries : ImpliedColors(shape);
     std::vector<BYTE> body;
     Append(body, &header, sizeof header);
-    if (spec.biSize > sizeof header && spec.biSize <= 4096)  // longer headers are padded with zeros
-        body.resize(spec.biSize, 0);
+    if (shape.biSize > sizeof header && shape.biSize <= 4096)  // longer headers are padded with zeros
+        body.resize(shape.biSize, 0);
     for (int i = 0; i < nEntries; ++i) {
         const RGBQUAD color = CraftedColor(i);
         Append(body, &color, sizeof color);
     }
-    body.insert(body.end(), spec.nGapBeforeBits, 0xEE);
+    body.insert(body.end(), shape.nGapBeforeBits, 0xEE);
     const uint32_t nBitsAt = 14 + static_cast<uint32_t>(body.size());
-    const size_t nBits = spec.nBitsBytes >= 0 ? static_cast<size_t>(spec.nBitsBytes) : RowsSize(spec);
+    const size_t nBits = shape.nBitsBytes >= 0 ? static_cast<size_t>(shape.nBitsBytes) : RowsSize(shape);
     for (size_t i = 0; i < nBits; ++i)
         body.push_back(CraftedBitsByte(i));
 
     std::vector<BYTE> file;
     const uint32_t nFileSize = 14 + static_cast<uint32_t>(body.size());
-    const uint32_t nOffBits = spec.nOffBits >= 0 ? static_cast<uint32_t>(spec.nOffBits) : spec.bOffBitsZero ? 0 : nBitsAt;
+    const uint32_t nOffBits = shape.nOffBits >= 0 ? static_cast<uint32_t>(shape.nOffBits) : shape.bOffBitsZero ? 0 : nBitsAt;
     const uint16_t nReserved = 0;
-    Append(file, &spec.bfType, 2);
+    Append(file, &shape.bfType, 2);
     Append(file, &nFileSize, 4);
     Append(file, &nReserved, 2);
     Append(file, &nReserved, 2);
     Append(file, &nOffBits, 4);
     file.insert(file.end(), body.begin(), body.end());
-    if (spec.nTotalSize >= 0 && static_cast<size_t>(spec.nTotalSize) < file.size())
-        file.resize(static_cast<size_t>(spec.nTotalSize));
+    if (shape.nTotalSize >= 0 && static_cast<size_t>(shape.nTotalSize) < file.size())
+        file.resize(static_cast<size_t>(shape.nTotalSize));
     return file;
 }
 

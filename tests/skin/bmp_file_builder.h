@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct BmpFileSpec {
+struct BmpFileShape {
     uint16_t bfType = 0x4D42;
     int32_t biWidth = 4;
     int32_t biHeight = 2;
@@ -27,10 +27,10 @@ struct BmpFileSpec {
 RGBQUAD CraftedColor(int i);
 BYTE CraftedBitsByte(size_t i);
 
-std::vector<BYTE> BuildBmpFile(const BmpFileSpec& spec);
+std::vector<BYTE> BuildBmpFile(const BmpFileShape& shape);
 // The colour entries and the bits' size that a crafted file's header implies (the loader's rule).
-int ImpliedColors(const BmpFileSpec& spec);
-uint32_t RowsSize(const BmpFileSpec& spec);
+int ImpliedColors(const BmpFileShape& shape);
+uint32_t RowsSize(const BmpFileShape& shape);
 
 // A file in the temporary folder, deleted with the object.
 class TempFile {

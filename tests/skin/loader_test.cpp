@@ -12,85 +12,85 @@ namespace {
 
 struct AcceptedCase {
     const char* pszName;
-    BmpFileSpec spec;
+    BmpFileShape shape;
     uint32_t nBlockSize;
     uint32_t nClrUsed;                   // biClrUsed in the block
     uint32_t nSizeImage;                 // biSizeImage in the block
 };
 
-BmpFileSpec Spec(int32_t nWidth, int32_t nHeight, uint16_t nBits, uint32_t nClrUsed = 0)
+BmpFileShape Shape(int32_t nWidth, int32_t nHeight, uint16_t nBits, uint32_t nClrUsed = 0)
 {
-    BmpFileSpec spec;
-    spec.biWidth = nWidth;
-    spec.biHeight = nHeight;
-    spec.biBitCount = nBits;
-    spec.biClrUsed = nClrUsed;
-    return spec;
+    BmpFileShape shape;
+    shape.biWidth = nWidth;
+    shape.biHeight = nHeight;
+    shape.biBitCount = nBits;
+    shape.biClrUsed = nClrUsed;
+    return shape;
 }
 
 template <typename Change>
-BmpFileSpec With(BmpFileSpec spec, Change change)
+BmpFileShape With(BmpFileShape shape, Change change)
 {
-    change(spec);
-    return spec;
+    change(shape);
+    return shape;
 }
 
 const AcceptedCase kAccepted[] = {
-    {"8 bits 58x22, counts 0", Spec(58, 22, 8), 2384, 256, 1320},
-    {"24 bits, no colour table", Spec(5, 3, 24), 40 + 48, 0, 48},
-    {"8 bits with 16 colours", Spec(4, 2, 8, 16), 40 + 64 + 8, 16, 8},
-    {"1 bit", Spec(8, 2, 1), 40 + 8 + 8, 2, 8},
-    {"4 bits", Spec(5, 3, 4), 40 + 64 + 12, 16, 12},
-    {"16 bits with one colour", Spec(3, 2, 16, 1), 40 + 4 + 16, 1, 16},
-    {"top-down, image size 0", Spec(3, -2, 8, 2), 40 + 8 + 8, 2, 8},
-    {"bfOffBits 0", With(Spec(4, 2, 8, 4), [](BmpFileSpec& s) { s.bOffBitsZero = true; }), 40 + 16 + 8, 4, 8},
-    {"bfOffBits past a gap", With(Spec(4, 2, 8, 2), [](BmpFileSpec& s) { s.nGapBeforeBits = 6; }), 40 + 8 + 8, 2, 8},
-    {"biSizeImage beyond the rows", With(Spec(4, 2, 8, 2), [](BmpFileSpec& s) { s.biSizeImage = 20; }), 40 + 8 + 20, 2, 20},
-    {"bits cut short", With(Spec(4, 4, 8, 2), [](BmpFileSpec& s) { s.nBitsBytes = 5; }), 40 + 8 + 16, 2, 16},
+    {"8 bits 58x22, counts 0", Shape(58, 22, 8), 2384, 256, 1320},
+    {"24 bits, no colour table", Shape(5, 3, 24), 40 + 48, 0, 48},
+    {"8 bits with 16 colours", Shape(4, 2, 8, 16), 40 + 64 + 8, 16, 8},
+    {"1 bit", Shape(8, 2, 1), 40 + 8 + 8, 2, 8},
+    {"4 bits", Shape(5, 3, 4), 40 + 64 + 12, 16, 12},
+    {"16 bits with one colour", Shape(3, 2, 16, 1), 40 + 4 + 16, 1, 16},
+    {"top-down, image size 0", Shape(3, -2, 8, 2), 40 + 8 + 8, 2, 8},
+    {"bfOffBits 0", With(Shape(4, 2, 8, 4), [](BmpFileShape& s) { s.bOffBitsZero = true; }), 40 + 16 + 8, 4, 8},
+    {"bfOffBits past a gap", With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.nGapBeforeBits = 6; }), 40 + 8 + 8, 2, 8},
+    {"biSizeImage beyond the rows", With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.biSizeImage = 20; }), 40 + 8 + 20, 2, 20},
+    {"bits cut short", With(Shape(4, 4, 8, 2), [](BmpFileShape& s) { s.nBitsBytes = 5; }), 40 + 8 + 16, 2, 16},
     {"colour table cut short",
-     With(Spec(4, 2, 8, 16), [](BmpFileSpec& s) { s.bOffBitsZero = true; s.nTotalSize = 14 + 40 + 20; }),
+     With(Shape(4, 2, 8, 16), [](BmpFileShape& s) { s.bOffBitsZero = true; s.nTotalSize = 14 + 40 + 20; }),
      40 + 64 + 8, 16, 8},
     {"bfOffBits at the end of the file",
-     With(Spec(4, 2, 8, 2), [](BmpFileSpec& s) { s.nBitsBytes = 0; s.nOffBits = 14 + 40 + 8; }), 40 + 8 + 8, 2, 8},
-    {"108-byte header", With(Spec(2, 2, 24), [](BmpFileSpec& s) { s.biSize = 108; }), 108 + 16, 0, 16},
+     With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.nBitsBytes = 0; s.nOffBits = 14 + 40 + 8; }), 40 + 8 + 8, 2, 8},
+    {"108-byte header", With(Shape(2, 2, 24), [](BmpFileShape& s) { s.biSize = 108; }), 108 + 16, 0, 16},
 };
 
 struct RefusedCase {
     const char* pszName;
-    BmpFileSpec spec;
+    BmpFileShape shape;
 };
 
 const RefusedCase kRefused[] = {
-    {"empty file", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.nTotalSize = 0; })},
-    {"shorter than the file header", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.nTotalSize = 10; })},
-    {"shorter than 54 bytes", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.nTotalSize = 53; })},
-    {"signature not BM", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.bfType = 0x4142; })},
-    {"12-byte core header", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.biSize = 12; })},
-    {"header under 40 bytes", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.biSize = 39; })},
-    {"width 0", Spec(0, 2, 8)},
-    {"negative width", Spec(-3, 2, 8)},
-    {"width 32768", Spec(32768, 1, 1)},
-    {"height 0", Spec(4, 0, 8)},
-    {"height INT32_MIN", Spec(4, INT_MIN, 8)},
-    {"height 32768", Spec(1, 32768, 1)},
-    {"height -32768", Spec(1, -32768, 1)},
-    {"bit count 0", Spec(4, 2, 0)},
-    {"bit count 2", Spec(4, 2, 2)},
-    {"bit count 32", Spec(4, 2, 32)},
-    {"run-length compression", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.biCompression = BI_RLE8; })},
-    {"bit-field compression", With(Spec(4, 2, 16), [](BmpFileSpec& s) { s.biCompression = BI_BITFIELDS; })},
-    {"3 colours for 1 bit", Spec(8, 2, 1, 3)},
-    {"17 colours for 4 bits", Spec(4, 2, 4, 17)},
-    {"257 colours for 8 bits", Spec(4, 2, 8, 257)},
-    {"257 colours for 24 bits", Spec(4, 2, 24, 257)},
-    {"block above 64 MiB", With(Spec(8192, 8192, 24), [](BmpFileSpec& s) { s.nBitsBytes = 16; s.bOffBitsZero = true; })},
-    {"biSizeImage below the rows", With(Spec(4, 4, 8), [](BmpFileSpec& s) { s.biSizeImage = 15; })},
-    {"image size past 32 bits", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.biSizeImage = 0xFFFFFFF0u; })},
-    {"header size past 32 bits", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.biSize = 0xFFFFFF00u; s.nTableEntries = 0; })},
-    {"bfOffBits inside the file header", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.nOffBits = 10; })},
-    {"bfOffBits inside the info header", With(Spec(4, 2, 8), [](BmpFileSpec& s) { s.nOffBits = 30; })},
-    {"bfOffBits inside the colour table", With(Spec(4, 2, 8, 16), [](BmpFileSpec& s) { s.nOffBits = 14 + 40 + 60; })},
-    {"bfOffBits beyond the end", With(Spec(4, 2, 8, 2), [](BmpFileSpec& s) { s.nOffBits = 100000; })},
+    {"empty file", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.nTotalSize = 0; })},
+    {"shorter than the file header", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.nTotalSize = 10; })},
+    {"shorter than 54 bytes", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.nTotalSize = 53; })},
+    {"signature not BM", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.bfType = 0x4142; })},
+    {"12-byte core header", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.biSize = 12; })},
+    {"header under 40 bytes", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.biSize = 39; })},
+    {"width 0", Shape(0, 2, 8)},
+    {"negative width", Shape(-3, 2, 8)},
+    {"width 32768", Shape(32768, 1, 1)},
+    {"height 0", Shape(4, 0, 8)},
+    {"height INT32_MIN", Shape(4, INT_MIN, 8)},
+    {"height 32768", Shape(1, 32768, 1)},
+    {"height -32768", Shape(1, -32768, 1)},
+    {"bit count 0", Shape(4, 2, 0)},
+    {"bit count 2", Shape(4, 2, 2)},
+    {"bit count 32", Shape(4, 2, 32)},
+    {"run-length compression", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.biCompression = BI_RLE8; })},
+    {"bit-field compression", With(Shape(4, 2, 16), [](BmpFileShape& s) { s.biCompression = BI_BITFIELDS; })},
+    {"3 colours for 1 bit", Shape(8, 2, 1, 3)},
+    {"17 colours for 4 bits", Shape(4, 2, 4, 17)},
+    {"257 colours for 8 bits", Shape(4, 2, 8, 257)},
+    {"257 colours for 24 bits", Shape(4, 2, 24, 257)},
+    {"block above 64 MiB", With(Shape(8192, 8192, 24), [](BmpFileShape& s) { s.nBitsBytes = 16; s.bOffBitsZero = true; })},
+    {"biSizeImage below the rows", With(Shape(4, 4, 8), [](BmpFileShape& s) { s.biSizeImage = 15; })},
+    {"image size past 32 bits", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.biSizeImage = 0xFFFFFFF0u; })},
+    {"header size past 32 bits", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.biSize = 0xFFFFFF00u; s.nTableEntries = 0; })},
+    {"bfOffBits inside the file header", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.nOffBits = 10; })},
+    {"bfOffBits inside the info header", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.nOffBits = 30; })},
+    {"bfOffBits inside the colour table", With(Shape(4, 2, 8, 16), [](BmpFileShape& s) { s.nOffBits = 14 + 40 + 60; })},
+    {"bfOffBits beyond the end", With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.nOffBits = 100000; })},
 };
 
 HGLOBAL ReadFile(const std::vector<BYTE>& bytes, BmpLayout* pLayout = nullptr)
@@ -112,15 +112,15 @@ std::vector<BYTE> ExpectedBlock(const std::vector<BYTE>& file, const AcceptedCas
     auto* pHeader = reinterpret_cast<BITMAPINFOHEADER*>(block.data());
     pHeader->biClrUsed = c.nClrUsed;
     pHeader->biSizeImage = c.nSizeImage;
-    const size_t nTable = static_cast<size_t>(ImpliedColors(c.spec)) * 4;
+    const size_t nTable = static_cast<size_t>(ImpliedColors(c.shape)) * 4;
     auto copy = [&](size_t nTo, size_t nFrom, size_t nCount) {
         for (size_t i = 0; i < nCount && nFrom + i < file.size(); ++i)
             block[nTo + i] = file[nFrom + i];
     };
-    copy(c.spec.biSize, 54, nTable);
+    copy(c.shape.biSize, 54, nTable);
     DWORD nOffBits;
     memcpy(&nOffBits, file.data() + 10, 4);
-    copy(c.spec.biSize + nTable, nOffBits != 0 ? nOffBits : 54 + nTable, c.nSizeImage);
+    copy(c.shape.biSize + nTable, nOffBits != 0 ? nOffBits : 54 + nTable, c.nSizeImage);
     return block;
 }
 
@@ -142,7 +142,7 @@ TEST(ReadBmpFile, BuildsThePackedDibOfEveryAcceptedFile)
 {
     for (const AcceptedCase& c : kAccepted) {
         SCOPED_TRACE(c.pszName);
-        const std::vector<BYTE> file = BuildBmpFile(c.spec);
+        const std::vector<BYTE> file = BuildBmpFile(c.shape);
         BmpLayout layout = {};
         HGLOBAL hBlock = ReadFile(file, &layout);
         ASSERT_NE(hBlock, nullptr);
@@ -159,9 +159,9 @@ TEST(ReadBmpFile, BuildsThePackedDibOfEveryAcceptedFile)
 
 TEST(ReadBmpFile, ReadsTheBitsFromBfOffBitsPastAGap)
 {
-    BmpFileSpec spec = Spec(4, 2, 8, 2);
-    spec.nGapBeforeBits = 6;
-    const std::vector<BYTE> file = BuildBmpFile(spec);
+    BmpFileShape shape = Shape(4, 2, 8, 2);
+    shape.nGapBeforeBits = 6;
+    const std::vector<BYTE> file = BuildBmpFile(shape);
     HGLOBAL hBlock = ReadFile(file);
     ASSERT_NE(hBlock, nullptr);
     const auto* pBlock = static_cast<const BYTE*>(GlobalLock(hBlock));
@@ -175,7 +175,7 @@ TEST(ReadBmpFile, RefusesEveryFileWhoseValuesDoNotAddUp)
 {
     for (const RefusedCase& c : kRefused) {
         SCOPED_TRACE(c.pszName);
-        EXPECT_EQ(ReadFile(BuildBmpFile(c.spec)), nullptr);
+        EXPECT_EQ(ReadFile(BuildBmpFile(c.shape)), nullptr);
     }
 }
 
@@ -183,7 +183,7 @@ TEST(ReadBmpFile, ReleasesTheBlockOfARefusedFile)
 {
     std::vector<std::vector<BYTE>> files;
     for (const RefusedCase& c : kRefused)
-        files.push_back(BuildBmpFile(c.spec));
+        files.push_back(BuildBmpFile(c.shape));
     const int nRounds = 20;
     ReadFile(files.front());
     const int nBefore = BusyProcessHeapBlocks();
@@ -196,7 +196,7 @@ TEST(ReadBmpFile, ReleasesTheBlockOfARefusedFile)
 
 TEST(DibSourceFile, LoadsOnceAndLocksTheBlock)
 {
-    auto* pTemp = new TempFile(BuildBmpFile(Spec(58, 22, 8)));
+    auto* pTemp = new TempFile(BuildBmpFile(Shape(58, 22, 8)));
     CDibSource source(nullptr, pTemp->Path().c_str(), nullptr);
     EXPECT_EQ(source.GetDIB(), nullptr);
     EXPECT_EQ(source.GetHeader(), nullptr);
@@ -221,7 +221,7 @@ TEST(DibSourceFile, MissingOrUnusableFilesGiveNull)
     GetTempPathA(sizeof szFolder, szFolder);
     CDibSource folder(nullptr, szFolder, nullptr);
     EXPECT_EQ(folder.Load(), nullptr);
-    TempFile broken(BuildBmpFile(Spec(0, 2, 8)));
+    TempFile broken(BuildBmpFile(Shape(0, 2, 8)));
     CDibSource refused(nullptr, broken.Path().c_str(), nullptr);
     EXPECT_EQ(refused.Load(), nullptr);
     EXPECT_EQ(refused.GetDIB(), nullptr);

@@ -105,11 +105,11 @@ TEST_F(TrueColorSurface, AFailedSurfaceDrawsNothing)
 
 TEST_F(TrueColorSurface, ASurfaceFromAFileHasNoInstance)
 {
-    BmpFileSpec spec;
-    spec.biWidth = 7;
-    spec.biHeight = 5;
-    spec.biBitCount = 24;
-    TempFile file(BuildBmpFile(spec));
+    BmpFileShape shape;
+    shape.biWidth = 7;
+    shape.biHeight = 5;
+    shape.biBitCount = 24;
+    TempFile file(BuildBmpFile(shape));
     auto surface = Make(file.Path().c_str(), nullptr);
     ASSERT_TRUE(surface->Create());
     EXPECT_EQ(surface->m_bm.bmWidth, 7);
