@@ -1,0 +1,61 @@
+// The main window: the skinned dialog with the map list, its four buttons and two labels.
+#pragma once
+#include <memory>
+
+#include "afx/afx.h"
+#include "skin/custom_bitmap_button.h"
+#include "skin/dib_surface.h"
+#include "skin/map_list_box.h"
+#include "skin/text_label.h"
+#include "ui/resource.h"
+
+class CMapDlg : public CDialog {
+public:
+    explicit CMapDlg(CWnd* pParent = nullptr);
+    ~CMapDlg() override;
+
+protected:
+    // Commands of the buttons and the posted first fill; every command then goes to the framework.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    void OnSelchangeMapList();
+    void OnDblclkMapList();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void OnOptions();
+    void FillMapList();            // the posted ID_FILL_MAP_LIST
+    void RefreshMapList();
+    void InstallSelected();
+    void KillSlotFiles();
+
+    void PaintIcon(CPaintDC& dc);
+    void PaintBackground(CPaintDC& dc);
+    // Row nRow of the list shows strText: element nRow of the text array, then one list item.
+    void AddListRow(int nRow, const CString& strText);
+    // The selected row's entry into m_strSelected and label 1010. FALSE when no row is selected.
+    BOOL TakeSelectedRow();
+    void ShowSelected(const CString& strEntry);
+
+    CCustomBitmapButton m_btnKill;
+    CCustomBitmapButton m_btnOptions;
+    CCustomBitmapButton m_btnCancel;
+    CCustomBitmapButton m_btnOK;
+    CMapListBox m_listMaps;
+    CString m_strSelected;         // entry text that OK and a double-click install
+    CTextLabel m_lblSelected;
+    CTextLabel m_lblCaption;
+    std::unique_ptr<CDibSurface> m_pBackground;   // the tiled MAIN, made at the first paint
+    BOOL m_bNoMaps = TRUE;         // the list holds only a placeholder
+    BOOL m_bStayOpen = FALSE;      // the install asks OK not to close the window
+    CString m_strInstalled;        // entry text of the map installed last
+    HICON m_hIcon = nullptr;       // shared icon from the resources; not destroyed
+};
