@@ -1,0 +1,52 @@
+// Starting and ending the program under test.
+#include "tests/e2e/harness/app_process.h"
+
+#include <vector>
+
+namespace e2e {
+
+std::string WindowsPath(const std::string& path) {
+    if (path.empty() || path[0] != '/') return path;
+    std::string converted = "Z:" + path;
+    for (char& c : converted)
+        if (c == '/') c = '\\';
+    return converted;
+}
+
+AppProcess::AppProcess(const std::string& exePath, const std::string& arguments) {
+    const std::string exe = WindowsPath(exePath);
+    std::string commandLine = "\"" + exe + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return;
+    CloseHandle(info.hThread);
+    m_hProcess = info.hProcess;
+    m_id = info.dwProcessId;
+}
+
+AppProcess::~AppProcess() {
+    if (!m_hProcess) return;
+    if (IsRunning()) Terminate();
+    CloseHandle(m_hProcess);
+}
+
+bool AppProcess::IsRunning() const {
+    return m_hProcess && WaitForSingleObject(m_hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool AppProcess::WaitForExit(DWORD timeoutMs) const {
+    return m_hProcess && WaitForSingleObject(m_hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+void AppProcess::Terminate() {
+    if (!m_hProcess) return;
+    if (TerminateProcess(m_hProcess, 1)) WaitForSingleObject(m_hProcess, 10000);
+}
+
+}  // namespace e2e

@@ -1,0 +1,33 @@
+// A program started by the tests: owns its process handle and never outlives the test.
+#pragma once
+#include <windows.h>
+#include <string>
+
+namespace e2e {
+
+// A path as Windows programs take it: Unix paths (from the build system) go through drive Z:.
+std::string WindowsPath(const std::string& path);
+
+class AppProcess {
+public:
+    // Starts the executable with the given command-line arguments (may be empty).
+    explicit AppProcess(const std::string& exePath, const std::string& arguments = "");
+    ~AppProcess();  // ends the process when it is still running
+    AppProcess(const AppProcess&) = delete;
+    AppProcess& operator=(const AppProcess&) = delete;
+
+    bool Started() const { return m_hProcess != nullptr; }
+    DWORD Id() const { return m_id; }
+    HANDLE Handle() const { return m_hProcess; }
+    bool IsRunning() const;
+    // Waits until the process has ended, at most timeoutMs.
+    bool WaitForExit(DWORD timeoutMs) const;
+    // Ends the process (by its handle) and waits for it.
+    void Terminate();
+
+private:
+    HANDLE m_hProcess = nullptr;
+    DWORD m_id = 0;
+};
+
+}  // namespace e2e

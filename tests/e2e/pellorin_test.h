@@ -1,0 +1,117 @@
+// The fixture of every scenario: its own map and game folders, the stored settings, the real
+// PELLORIN.EXE started and driven as a player drives it, and the checks of what it shows.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness/app_process.h"
+#include "tests/e2e/harness/dialog_metrics.h"
+#include "tests/e2e/harness/file_fixture.h"
+#include "tests/e2e/harness/image.h"
+#include "tests/e2e/harness/message_box.h"
+
+namespace e2e {
+
+constexpr char kMainCaption[] = "Mebrin's TaldrinMap Utility";
+constexpr char kAppName[] = "PELLORIN";
+constexpr int kRowHeight = 18;
+
+// Control identifiers of the main dialog.
+enum MainControl : int {
+    kMapList = 1000,
+    kOkButton = 1001,
+    kCancelButton = 1002,
+    kOptionsButton = 1003,
+    kKillButton = 1004,
+    kSelectedLabel = 1010,
+    kCaptionLabel = 1012,
+};
+
+// The texts the program shows.
+std::string InstalledText(const std::string& entry);
+extern const char kNoSelectionText[];
+extern const char kNoExeDirText[];
+extern const char kNoMapsText[];
+extern const char kRemovedText[];
+// A bitmap of the program's resources, read from its .bmp file.
+Image ResourceBitmap(const std::string& name);
+// The system's text for an error, as the program shows it.
+std::string SystemText(DWORD error);
+// The system's text for the error that copying source over a scratch file gives here.
+std::string CopyErrorText(const std::string& source);
+
+class PellorinTest : public ::testing::Test {
+protected:
+    PellorinTest();
+    void SetUp() override;
+    void TearDown() override;
+
+    // The fixture's maps, written into the map folder.
+    void AddMaps(const std::vector<MapFiles>& maps);
+    // Maps from a dozen with varied seven-character base names and titles.
+    void AddStandardMaps(size_t count, size_t first = 0);
+    std::vector<std::string> ListedEntries() const;  // entries in the folder's order
+    void StoreFolders(const std::optional<std::string>& currentMap = std::nullopt);
+
+    // Starts the program and waits until its window shows a filled list.
+    void Launch();
+    bool WaitUntilClosed();
+    HWND Control(int id) const;
+    int ListCount() const;
+    int ListSelection() const;
+
+    // Real input on the main window.
+    void ClickControl(int id);
+    void ClickRow(int row);
+    void DoubleClickRow(int row);
+    void PressKeyInMain(WORD virtualKey);
+
+    // The next message box of the program: waits for it, checks what it says and shows, and
+    // answers it with the first of its buttons unless answer names another.
+    void ExpectMessage(const std::string& text, BoxIcon icon,
+                       const std::vector<std::string>& buttons = {"OK"},
+                       const std::string& answer = "");
+    // The success message for the map of the entry (answered), its two files in the slot byte
+    // for byte, and the entry stored as the current map.
+    void ExpectInstalled(const MapFiles& map);
+    // Clicks the box's button and waits until the box has gone.
+    void Answer(const MessageBoxView& box, const std::string& button);
+    // No message box comes up while the program closes.
+    void ExpectClosesSilently();
+
+    // The screen checks: the control's client area shows exactly these lines of skin text.
+    void ExpectLabelShows(int id, const std::string& text);
+    void ExpectListShows(const std::vector<std::string>& rows);
+    Image ExpectedList(const std::vector<std::string>& rows) const;
+    // Waits until the button shows the bitmap (each channel within tolerance); the number of
+    // pixels that still differ.
+    size_t ButtonDifferences(int id, const Image& bitmap, int tolerance = 0) const;
+    // Sampled pixels of the dialog outside its controls that are not those of MAIN tiled from
+    // the client area's origin.
+    size_t BackgroundDifferences(int tolerance, size_t* sampled) const;
+
+    // Slot files and stored values.
+    std::string SlotPath(const char* extension) const;
+    void ExpectSlotHolds(const MapFiles& map) const;
+    void ExpectSlotEmpty() const;
+    void PutOldSlotFiles();  // the slot holds files of an earlier map
+    void ExpectOldSlotFiles() const;
+
+    std::string ExePath() const;
+    MapFiles Map(const std::string& entry) const;
+
+    bool m_checkIcons = true;  // icons are recognised by their true colours
+    TempFolder m_root;
+    std::string m_mapDir;
+    std::string m_gameDir;
+    std::vector<MapFiles> m_maps;
+    DialogMetrics m_metrics;
+    std::unique_ptr<AppProcess> m_app;
+    HWND m_hDialog = nullptr;
+};
+
+}  // namespace e2e
