@@ -40,12 +40,16 @@ start_display() {
   display_number=$n
 }
 
-# A fresh 32-bit Wine prefix with a kept-alive server.
+# A fresh 32-bit Wine prefix with a kept-alive server. Wine's own services start with the first
+# program of a server and outlive it; start them here, away from the pipes ctest reads, or ctest
+# waits for them to close their copy of a test's output.
 start_prefix() {
   local prefix=$1 display=$2
-  WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all DISPLAY=":$display" wineboot -i >/dev/null 2>&1
-  WINEPREFIX="$prefix" wineserver -w
-  WINEPREFIX="$prefix" wineserver -p
+  export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all DISPLAY=":$display"
+  wineboot -i >/dev/null 2>&1 </dev/null
+  wineserver -w
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1 </dev/null
 }
 
 start_display 24; d24=$display_number
@@ -59,9 +63,9 @@ export PELLORIN_DISPLAY8=":$d8" PELLORIN_WINEPREFIX8="$work/prefix8"
 
 status=0
 echo "== native tests"
-ctest --preset native -j "$jobs" || status=1
+ctest --preset native -j "$jobs" --timeout 300 || status=1
 echo "== Windows tests under Wine"
-ctest --preset windows || status=1
+ctest --preset windows --timeout 900 || status=1
 echo "== fuzzing the bitmap header arithmetic"
 ctest --preset fuzz || status=1
 exit $status

@@ -62,14 +62,14 @@ void CMapDlg::FillMapList() {
 }
 
 void CMapDlg::RefreshMapList() {
-    m_listMaps.ResetContent();
-    m_bNoMaps = FALSE;
-    const CDirSettingsDlg folders;
-
     MapScan scan;
     std::string strReadError;
     {
+        // Emptying a filled list repaints it once per removed row too.
         CListRedrawPause pause(m_listMaps);
+        m_listMaps.ResetContent();
+        m_bNoMaps = FALSE;
+        const CDirSettingsDlg folders;
         int nRow = 0;
         try {
             scan = MapCatalog::Scan(folders.m_strMapDir.str(),
