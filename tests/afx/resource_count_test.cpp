@@ -117,7 +117,8 @@ TEST(WindowOwnership, TemporaryWindowWrappersNeverDestroyTheWindow)
         EXPECT_FALSE(CWnd().Attach(hWnd)) << "a window has one object";
     }
     EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr) << "the object left the map with its destruction";
-    EXPECT_EQ(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc), false);
+    EXPECT_NE(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&AfxWndProc))
+        << "the window procedure was put back";
     EXPECT_TRUE(::IsWindow(hWnd));
     ::DestroyWindow(hWnd);
 }

@@ -59,7 +59,7 @@ TEST(CString, BufferIsTrimmedAtItsZeroOrToTheGivenLength) {
 TEST(CString, NullAndLengthConstructors) {
     EXPECT_TRUE(CString(static_cast<LPCSTR>(nullptr)).IsEmpty());
     EXPECT_STREQ(CString("abcdef", 3), "abc");
-    EXPECT_TRUE(CString().LoadString(0xFFF0) == FALSE);
+    EXPECT_FALSE(CString().LoadString(0xFFF0)) << "no such string";
 }
 
 TEST(CStringArray, InsertAtGrowsTheArrayWhenBeyondTheEnd) {

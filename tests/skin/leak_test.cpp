@@ -38,6 +38,18 @@ protected:
 
 }  // namespace
 
+// The checks below mean something only if the count follows objects as they come and go.
+TEST(GdiObjectCount, SeesAnObjectComeAndGo)
+{
+    const int nBefore = CountGdiObjects();
+    ASSERT_GE(nBefore, 0) << "no way to count GDI objects here";
+    const HBRUSH hBrush = ::CreateSolidBrush(RGB(1, 2, 3));
+    ASSERT_NE(hBrush, nullptr);
+    EXPECT_EQ(CountGdiObjects(), nBefore + 1);
+    ::DeleteObject(hBrush);
+    EXPECT_EQ(CountGdiObjects(), nBefore);
+}
+
 TEST_F(GdiObjects, StayFlatOverAThousandChangesOfLook)
 {
     const int nBefore = CountGdiObjects();

@@ -160,10 +160,9 @@ TEST(MapListBoxDrawItem, DrawsTheFirstTextForTheFocusOfAnEmptyList)
     list.m_pTexts->Add("first");
     list.m_pTexts->Add("second");
     ScreenDC screen;
-    HDC hDC = CreateCompatibleDC(screen);
-    HBITMAP hBitmap = CreateCompatibleBitmap(screen, 100, 18);
-    HGDIOBJ hOld = SelectObject(hDC, hBitmap);
-    PatBlt(hDC, 0, 0, 100, 18, WHITENESS);
+    MemoryCanvas canvas(screen, 100, 18);
+    ASSERT_TRUE(canvas.IsValid());
+    const HDC hDC = canvas.GetSafeHdc();
 
     DRAWITEMSTRUCT request = {};
     request.CtlType = ODT_LISTBOX;
@@ -178,14 +177,10 @@ TEST(MapListBoxDrawItem, DrawsTheFirstTextForTheFocusOfAnEmptyList)
     EXPECT_TRUE(LookOf(shown, request.rcItem, RGB(255, 255, 255)).bCellAtOneOne);
 
     CMapListBox empty;
-    PatBlt(hDC, 0, 0, 100, 18, WHITENESS);
+    canvas.Whiten();
     request.itemID = static_cast<UINT>(-1);
     empty.DrawItem(&request);
     EXPECT_EQ(LookOf(PixelCapture(hDC, request.rcItem), request.rcItem, RGB(255, 255, 255)).nCellPixels, 0);
-
-    SelectObject(hDC, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hDC);
 }
 
 TEST(MapListBoxMeasureItem, GivesEighteenPixels)
@@ -201,10 +196,9 @@ TEST(MapListBoxMeasureItem, GivesEighteenPixels)
 TEST(DrawItemTextAt, StartsOnePixelRightAndDownOfTheRectangle)
 {
     ScreenDC screen;
-    HDC hDC = CreateCompatibleDC(screen);
-    HBITMAP hBitmap = CreateCompatibleBitmap(screen, 120, 60);
-    HGDIOBJ hOld = SelectObject(hDC, hBitmap);
-    PatBlt(hDC, 0, 0, 120, 60, WHITENESS);
+    MemoryCanvas canvas(screen, 120, 60);
+    ASSERT_TRUE(canvas.IsValid());
+    const HDC hDC = canvas.GetSafeHdc();
     const RECT rcItem = {0, 36, 120, 54};
     DrawItemText(rcItem, CDC::FromHandle(hDC), "abc");
     const PixelCapture shown(hDC, RECT{0, 0, 120, 60});
@@ -213,7 +207,4 @@ TEST(DrawItemTextAt, StartsOnePixelRightAndDownOfTheRectangle)
     EXPECT_NE(shown.At(1, 36), kCell);
     EXPECT_EQ(GetBkColor(hDC), kCell) << "the colours stay set";
     EXPECT_EQ(GetTextColor(hDC), kText);
-    SelectObject(hDC, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hDC);
 }

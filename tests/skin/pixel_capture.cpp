@@ -1,4 +1,4 @@
-// PixelCapture: BitBlt into a top-down DIB section, then copied out.
+// PixelCapture: BitBlt into a top-down DIB section, then copied out; and the memory canvas.
 #include "pixel_capture.h"
 
 #include <cstring>
@@ -43,4 +43,31 @@ PixelCapture CaptureWindow(HWND hWnd, const RECT& rc)
     if (hWindowDC != nullptr)
         ReleaseDC(hWnd, hWindowDC);
     return capture;
+}
+
+MemoryCanvas::MemoryCanvas(HDC hCompatibleDC, int nWidth, int nHeight)
+    : m_nWidth(nWidth),
+      m_nHeight(nHeight),
+      m_hDC(CreateCompatibleDC(hCompatibleDC)),
+      m_hBitmap(CreateCompatibleBitmap(hCompatibleDC, nWidth, nHeight))
+{
+    if (m_hDC != nullptr && m_hBitmap != nullptr)
+        m_hOldBitmap = SelectObject(m_hDC, m_hBitmap);
+    Whiten();
+}
+
+MemoryCanvas::~MemoryCanvas()
+{
+    if (m_hOldBitmap != nullptr)
+        SelectObject(m_hDC, m_hOldBitmap);
+    if (m_hBitmap != nullptr)
+        DeleteObject(m_hBitmap);
+    if (m_hDC != nullptr)
+        DeleteDC(m_hDC);
+}
+
+void MemoryCanvas::Whiten()
+{
+    if (IsValid())
+        PatBlt(m_hDC, 0, 0, m_nWidth, m_nHeight, WHITENESS);
 }

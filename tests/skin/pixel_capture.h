@@ -18,3 +18,24 @@ private:
 
 // The rectangle rc of a window's client area.
 PixelCapture CaptureWindow(HWND hWnd, const RECT& rc);
+
+// A memory DC holding a white bitmap of its own, compatible with another DC, for drawing on in a
+// test; both are released at the end of the scope.
+class MemoryCanvas {
+public:
+    MemoryCanvas(HDC hCompatibleDC, int nWidth, int nHeight);
+    ~MemoryCanvas();
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+
+    HDC GetSafeHdc() const { return m_hDC; }
+    bool IsValid() const { return m_hOldBitmap != nullptr; }
+    void Whiten();                       // the whole bitmap white again
+
+private:
+    int m_nWidth;
+    int m_nHeight;
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOldBitmap = nullptr;
+};

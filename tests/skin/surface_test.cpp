@@ -76,18 +76,14 @@ TEST_F(TrueColorSurface, BlitCopiesTheBitmapIntoTheTarget)
 {
     auto surface = Make("OKU");
     ASSERT_TRUE(surface->Create());
-    HDC hTargetDC = CreateCompatibleDC(m_screen);
-    HBITMAP hTarget = CreateCompatibleBitmap(m_screen, 70, 30);
-    HGDIOBJ hOld = SelectObject(hTargetDC, hTarget);
-    EXPECT_TRUE(surface->Blit(CDC::FromHandle(hTargetDC), 5, 3, 58, 22, SRCCOPY));
-    const PixelCapture shown(hTargetDC, RECT{5, 3, 63, 25});
+    const MemoryCanvas target(m_screen, 70, 30);
+    ASSERT_TRUE(target.IsValid());
+    EXPECT_TRUE(surface->Blit(CDC::FromHandle(target.GetSafeHdc()), 5, 3, 58, 22, SRCCOPY));
+    const PixelCapture shown(target.GetSafeHdc(), RECT{5, 3, 63, 25});
     const FixtureDib dib = LoadFixtureDib("OKU");
     EXPECT_EQ(shown.At(0, 0), dib.At(0, 0));
     EXPECT_EQ(shown.At(57, 21), dib.At(57, 21));
     EXPECT_EQ(shown.At(30, 10), dib.At(30, 10));
-    SelectObject(hTargetDC, hOld);
-    DeleteObject(hTarget);
-    DeleteDC(hTargetDC);
 }
 
 TEST_F(TrueColorSurface, AFailedSurfaceDrawsNothing)
