@@ -17,6 +17,7 @@ struct StagedTarget {
     bool hasIncoming = false;
     bool hasBackup = false;
     bool placed = false;
+    bool restoreFailed = false;  // the backup is then the only copy of the earlier contents
 };
 
 // Owns the temporary files of one replacement and removes whatever is left of them at the end.
@@ -36,7 +37,7 @@ public:
     ~Staging() {
         for (const StagedTarget& staged : m_targets) {
             if (staged.hasIncoming && !staged.placed) platform::DeleteFileAt(staged.incoming);
-            if (staged.hasBackup) platform::DeleteFileAt(staged.backup);
+            if (staged.hasBackup && !staged.restoreFailed) platform::DeleteFileAt(staged.backup);
         }
     }
     Staging(const Staging&) = delete;
@@ -80,7 +81,10 @@ private:
         for (std::size_t i = count; i-- > 0;) {
             StagedTarget& staged = m_targets[i];
             if (staged.hasBackup) {
-                if (platform::MoveFileOver(staged.backup, staged.target)) staged.hasBackup = false;
+                if (platform::MoveFileOver(staged.backup, staged.target))
+                    staged.hasBackup = false;
+                else
+                    staged.restoreFailed = true;
             } else {
                 platform::DeleteFileAt(staged.target);
             }
