@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <string>
-#include "message_box_watcher.h"
+#include <vector>
 #include "playground_dialog.h"
 #include "test_app.h"
+#include "tests/support/message_box_watcher.h"
 
 namespace {
 struct BoxCase {
@@ -29,8 +30,9 @@ TEST(AfxMessageBox, CaptionTextAndIconAsTheUserSeesThem)
     for (const BoxCase& c : cases) {
         MessageBoxWatcher watcher(strAppName, c.nAnswer);
         int nResult = AfxMessageBox("Something to say.", c.nType);
-        SeenMessageBox seen = watcher.Result();
-        ASSERT_TRUE(seen.bFound) << "type " << c.nType;
+        const std::vector<SeenMessageBox> boxes = watcher.TakeSeen();
+        ASSERT_EQ(boxes.size(), 1u) << "type " << c.nType;
+        const SeenMessageBox& seen = boxes[0];
         EXPECT_EQ(nResult, c.nAnswer) << "type " << c.nType;
         EXPECT_EQ(seen.strText, "Something to say.") << "type " << c.nType;
         EXPECT_EQ(seen.hWndOwner, nullptr) << "type " << c.nType << ": no main window, no owner";
@@ -44,17 +46,17 @@ TEST(AfxMessageBox, IsOwnedByTheMainWindow)
     PlaygroundDialog dlg;
     TheTestApp().m_pMainWnd = &dlg;
     HWND hWndMain = nullptr;
-    SeenMessageBox seen;
+    std::vector<SeenMessageBox> boxes;
     dlg.Run([&](ScriptedDialog&) {
         hWndMain = dlg.m_hWnd;
         MessageBoxWatcher watcher(TheTestApp().m_pszAppName, IDOK);
         AfxMessageBox("Owned.");
-        seen = watcher.Result();
+        boxes = watcher.TakeSeen();
         dlg.EndDialog(IDOK);
     });
     TheTestApp().m_pMainWnd = nullptr;
-    ASSERT_TRUE(seen.bFound);
-    EXPECT_EQ(seen.hWndOwner, hWndMain);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].hWndOwner, hWndMain);
 }
 
 TEST(Help, F1InADialogReachesTheApplicationsHelpWhichExplainsTheProgramWhenTheFileIsMissing)
@@ -73,11 +75,12 @@ TEST(Help, F1InADialogReachesTheApplicationsHelpWhichExplainsTheProgramWhenTheFi
         hWndDialog = dlg.m_hWnd;
         bSent = TypeKeys(dlg, IDC_EDIT, {VK_F1});
     });
-    SeenMessageBox seen = watcher.Result();
+    const std::vector<SeenMessageBox> boxes = watcher.TakeSeen();
     TheTestApp().m_pMainWnd = nullptr;
     EXPECT_TRUE(bSent);
     EXPECT_EQ(nResult, IDCANCEL);
-    ASSERT_TRUE(seen.bFound) << "F1 showed no message box";
+    ASSERT_EQ(boxes.size(), 1u) << "F1 showed no message box, or more than one";
+    const SeenMessageBox& seen = boxes[0];
     EXPECT_EQ(seen.hWndOwner, hWndDialog.load());
     EXPECT_NE(seen.strText.find("Green Acres"), std::string::npos) << seen.strText;
     EXPECT_NE(seen.strText.find("Options"), std::string::npos) << seen.strText;
@@ -93,9 +96,10 @@ TEST(WindowProcedure, AFileExceptionInAHandlerIsReportedAndTheDialogGoesOn)
         hWndDialog = dlg.m_hWnd;
         throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, "C:\\maps\\broken.ini");
     });
-    SeenMessageBox seen = watcher.Result();
+    const std::vector<SeenMessageBox> boxes = watcher.TakeSeen();
     EXPECT_EQ(nResult, IDCANCEL) << "the dialog went on after the report";
-    ASSERT_TRUE(seen.bFound) << "the exception was not reported";
+    ASSERT_EQ(boxes.size(), 1u) << "the exception was not reported, or not once";
+    const SeenMessageBox& seen = boxes[0];
     EXPECT_NE(seen.strText.find("C:\\maps\\broken.ini"), std::string::npos) << seen.strText;
     EXPECT_EQ(seen.hIcon, ::LoadIconA(nullptr, IDI_EXCLAMATION));
 }

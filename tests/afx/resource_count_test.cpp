@@ -1,8 +1,8 @@
 // Ownership: GDI and USER object counts stay flat over many dialog runs; owners release their
 // handles once, temporary wrappers never.
 #include <gtest/gtest.h>
-#include "gui_counts.h"
 #include "playground_dialog.h"
+#include "tests/support/gui_object_count.h"
 
 namespace {
 // One run of a dialog with bound controls, bitmap looks, a system-menu item, a palette and

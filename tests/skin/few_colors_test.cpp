@@ -1,12 +1,12 @@
 // A screen of 16 colours or fewer, through the colour-depth query: a warning for every surface,
 // 16-colour names for resource bitmaps, and nothing drawn.
-#include "message_box_watcher.h"
 #include "skin/screen_dc.h"
 #include "skin/dib_shared.h"
 #include "skin/dib_source.h"
 #include "skin/dib_surface.h"
 
 #include "afx/app.h"
+#include "tests/support/message_box_watcher.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST_F(FewColors, EverySurfaceWarnsAndLooksUpTheSixteenColourName)
         g_nFakeDepth = c.nDepth;
         MessageBoxWatcher watcher;
         auto surface = std::make_unique<CDibSurface>(c.hInstance, c.pszName, m_screen);
-        const std::vector<MessageBoxWatcher::Seen> seen = watcher.TakeSeen();
+        const std::vector<SeenMessageBox> seen = watcher.TakeSeen();
         EXPECT_EQ(surface->m_bColorsOK, c.bWarned ? FALSE : TRUE);
         ASSERT_EQ(seen.size(), c.bWarned ? 1u : 0u);
         if (c.bWarned) {

@@ -1,7 +1,7 @@
 // No GDI object is left behind by a button's changes of look or by repaints.
-#include "gdi_objects.h"
 #include "skin_test_dialog.h"
 #include "skin/dib_shared.h"
+#include "tests/support/gui_object_count.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dialog.Open());
-        ASSERT_GE(CountGdiObjects(), 0) << "no way to count GDI objects here";
+        ASSERT_GT(CountGdiObjects(), 0) << "the count sees no GDI objects at all";
         ChangeLooks(4);  // whatever is made once per run is made now
         Repaint(4);
     }
@@ -42,7 +42,7 @@ protected:
 TEST(GdiObjectCount, SeesAnObjectComeAndGo)
 {
     const int nBefore = CountGdiObjects();
-    ASSERT_GE(nBefore, 0) << "no way to count GDI objects here";
+    ASSERT_GT(nBefore, 0) << "the count sees no GDI objects at all";
     const HBRUSH hBrush = ::CreateSolidBrush(RGB(1, 2, 3));
     ASSERT_NE(hBrush, nullptr);
     EXPECT_EQ(CountGdiObjects(), nBefore + 1);
