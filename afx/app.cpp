@@ -21,53 +21,44 @@ const char kHelpMissingText[] =
 
 // The window that a message box or the help belongs to: the main window's active popup (a
 // dialog it runs), else the main window; none when there is no main window.
-HWND MainWindowOwner()
-{
+HWND MainWindowOwner() {
     CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr || pApp->m_pMainWnd == nullptr || pApp->m_pMainWnd->m_hWnd == nullptr)
-        return nullptr;
+    if (pApp == nullptr || pApp->m_pMainWnd == nullptr || pApp->m_pMainWnd->m_hWnd == nullptr) return nullptr;
     return ::GetLastActivePopup(pApp->m_pMainWnd->m_hWnd);
 }
 }  // namespace
 
 // Opens the help file at the main dialog's topic (its template identifier), or at its contents.
-static BOOL ShowHelpFile(LPCSTR lpszHelpFile, CWnd* pMainWnd)
-{
+static BOOL ShowHelpFile(LPCSTR lpszHelpFile, CWnd* pMainWnd) {
     HWND hWndMain = pMainWnd ? pMainWnd->m_hWnd : nullptr;
     if (auto* pDialog = dynamic_cast<CDialog*>(pMainWnd))
         return ::WinHelpA(hWndMain, lpszHelpFile, HELP_CONTEXT, HID_BASE_RESOURCE + pDialog->m_nIDHelp);
     return ::WinHelpA(hWndMain, lpszHelpFile, HELP_FINDER, 0);
 }
 
-void CWinApp::OnHelp()
-{
+void CWinApp::OnHelp() {
     if (m_pszHelpFilePath != nullptr && ::GetFileAttributesA(m_pszHelpFilePath) != INVALID_FILE_ATTRIBUTES &&
         ShowHelpFile(m_pszHelpFilePath, m_pMainWnd))
         return;
     AfxMessageBox(kHelpMissingText, MB_OK | MB_ICONINFORMATION);
 }
 
-int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
-{
-    if ((nType & MB_TYPEMASK) == MB_OK && (nType & MB_ICONMASK) == 0)
-        nType |= MB_ICONEXCLAMATION;
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
+    if ((nType & MB_TYPEMASK) == MB_OK && (nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
     CWinApp* pApp = AfxGetApp();
     LPCSTR lpszCaption = pApp != nullptr ? pApp->m_pszAppName : nullptr;
     return ::MessageBoxA(MainWindowOwner(), lpszText, lpszCaption, nType);
 }
 
-BOOL Enable3dControlsStatic()
-{
+BOOL Enable3dControlsStatic() {
     return FALSE;  // the system draws three-dimensional controls itself since version 4
 }
 
 // The framework's entry point: its own initialisation, then the application's. An application
 // whose InitInstance returns FALSE ends here without a message loop.
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
-{
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr || !AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow))
-        return -1;
+    if (pApp == nullptr || !AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow)) return -1;
     if (pApp->InitApplication() && pApp->InitInstance()) {
         MSG msg;
         while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -28,7 +28,7 @@ public:
     void OnHelp();
 
     HINSTANCE m_hInstance = nullptr;
-    LPCSTR m_pszAppName = nullptr;       // owned copies, set by AfxWinInit
+    LPCSTR m_pszAppName = nullptr;  // owned copies, set by AfxWinInit
     LPCSTR m_pszRegistryKey = nullptr;
     LPCSTR m_pszProfileName = nullptr;
     LPCSTR m_pszHelpFilePath = nullptr;

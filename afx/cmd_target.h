@@ -13,14 +13,14 @@ typedef void (CCmdTarget::*AFX_PMSG)();
 // How the dispatcher calls an entry's handler.
 enum AfxSig : UINT {
     AfxSig_end = 0,
-    AfxSig_vv,     // void ()                       commands, notifications, reflected notifications
-    AfxSig_vwl,    // void (UINT, LPARAM)           WM_SYSCOMMAND
-    AfxSig_hv,     // HCURSOR ()                    WM_QUERYDRAGICON
-    AfxSig_is,     // int (LPCREATESTRUCT)          WM_CREATE
-    AfxSig_hDWw,   // HBRUSH (CDC*, CWnd*, UINT)    every WM_CTLCOLOR* message
-    AfxSig_vwp,    // void (UINT, CPoint)           mouse button messages
-    AfxSig_lp,     // LRESULT (CPoint)              WM_NCHITTEST
-    AfxSig_vPAINT, // void ()                       WM_PAINT
+    AfxSig_vv,      // void ()                       commands, notifications, reflected notifications
+    AfxSig_vwl,     // void (UINT, LPARAM)           WM_SYSCOMMAND
+    AfxSig_hv,      // HCURSOR ()                    WM_QUERYDRAGICON
+    AfxSig_is,      // int (LPCREATESTRUCT)          WM_CREATE
+    AfxSig_hDWw,    // HBRUSH (CDC*, CWnd*, UINT)    every WM_CTLCOLOR* message
+    AfxSig_vwp,     // void (UINT, CPoint)           mouse button messages
+    AfxSig_lp,      // LRESULT (CPoint)              WM_NCHITTEST
+    AfxSig_vPAINT,  // void ()                       WM_PAINT
 };
 
 // Reflected messages are looked up in the control's own map under this offset.
@@ -57,6 +57,7 @@ protected:
     virtual const AFX_MSGMAP* GetMessageMap() const;
 };
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                        \
 protected:                                           \
     static const AFX_MSGMAP* GetThisMessageMap();    \
@@ -74,13 +75,13 @@ protected:                                           \
         static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, entries }; \
         return &messageMap;                                                 \
     }
+// clang-format on
 
 // A handler kept in the generic form of an entry (AfxBitCast<AFX_PMSG>), and taken back in the
 // type it was stored from, the one its entry's signature names (AfxBitCast<that type>). A copy of
 // the bits, so no cast between function types.
 template <class To, class From>
-inline To AfxBitCast(From from)
-{
+inline To AfxBitCast(From from) {
     static_assert(sizeof(To) == sizeof(From), "member function pointers of one size");
     To to;
     std::memcpy(&to, &from, sizeof to);
@@ -90,6 +91,7 @@ inline To AfxBitCast(From from)
 // The handler's type is checked against the signature, then stored in the generic form.
 #define AFX_MSG_HANDLER(type, fn) AfxBitCast<AFX_PMSG>(static_cast<type>(fn))
 
+// clang-format off
 #define ON_COMMAND(id, fn) \
     { WM_COMMAND, 0, (UINT)(id), (UINT)(id), AfxSig_vv, AFX_MSG_HANDLER(void (CCmdTarget::*)(), &ThisClass::fn) },
 #define ON_CONTROL(code, id, fn) \
@@ -116,3 +118,4 @@ inline To AfxBitCast(From from)
     { WM_LBUTTONDOWN, 0, 0, 0, AfxSig_vwp, AFX_MSG_HANDLER(void (CWnd::*)(UINT, CPoint), &ThisClass::OnLButtonDown) },
 #define ON_WM_NCHITTEST() \
     { WM_NCHITTEST, 0, 0, 0, AfxSig_lp, AFX_MSG_HANDLER(LRESULT (CWnd::*)(CPoint), &ThisClass::OnNcHitTest) },
+// clang-format on

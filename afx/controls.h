@@ -24,10 +24,10 @@ public:
     // Empties all four, then loads them; when the normal one fails, the others are not loaded.
     BOOL LoadBitmaps(LPCSTR lpszNormal, LPCSTR lpszSelected = nullptr, LPCSTR lpszFocus = nullptr,
                      LPCSTR lpszDisabled = nullptr);
-    void SizeToContent();                // SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE
+    void SizeToContent();  // SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE
 
-    CBitmap m_bitmap;                    // normal
-    CBitmap m_bitmapSel;                 // pushed
+    CBitmap m_bitmap;     // normal
+    CBitmap m_bitmapSel;  // pushed
     CBitmap m_bitmapFocus;
     CBitmap m_bitmapDisabled;
 
@@ -38,9 +38,9 @@ public:
 class CListBox : public CWnd {
 public:
     int GetCount() const;
-    int GetCurSel() const;               // LB_ERR (-1) when nothing is selected
+    int GetCurSel() const;  // LB_ERR (-1) when nothing is selected
     int SetCurSel(int nSelect);
-    int AddString(LPCSTR lpszItem);      // LB_ADDSTRING; without LBS_HASSTRINGS the pointer is item data
+    int AddString(LPCSTR lpszItem);  // LB_ADDSTRING; without LBS_HASSTRINGS the pointer is item data
     void ResetContent();
     int SetItemHeight(int nIndex, UINT cyItemHeight);
     int GetItemHeight(int nIndex) const;
@@ -55,7 +55,7 @@ public:
 class CMenu : public CObject {
 public:
     HMENU m_hMenu = nullptr;
-    static CMenu* FromHandle(HMENU hMenu);   // temporary wrapper; never destroys the menu
+    static CMenu* FromHandle(HMENU hMenu);  // temporary wrapper; never destroys the menu
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCSTR lpszNewItem = nullptr);
     int GetMenuItemCount() const;
 

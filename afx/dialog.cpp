@@ -14,16 +14,14 @@ namespace {
 thread_local CDialog* t_pDialogInit = nullptr;
 thread_local HHOOK t_hCreationHook = nullptr;
 
-bool IsDialogClass(HWND hWnd)
-{
+bool IsDialogClass(HWND hWnd) {
     char szClass[16];
     return ::GetClassNameA(hWnd, szClass, sizeof szClass) > 0 && lstrcmpA(szClass, "#32770") == 0;
 }
 
 // Attaches the dialog window to its object as soon as the window exists, so that WM_CREATE and
 // everything after it go through the object's message map.
-LRESULT CALLBACK DialogCreationHook(int nCode, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK DialogCreationHook(int nCode, WPARAM wParam, LPARAM lParam) {
     if (nCode == HCBT_CREATEWND && t_pDialogInit != nullptr) {
         HWND hWnd = reinterpret_cast<HWND>(wParam);
         if (IsDialogClass(hWnd) && t_pDialogInit->SubclassWindow(hWnd)) {
@@ -39,16 +37,12 @@ LRESULT CALLBACK DialogCreationHook(int nCode, WPARAM wParam, LPARAM lParam)
 // Holds the creation hook for one DialogBoxParam call.
 class CreationHookScope {
 public:
-    explicit CreationHookScope(CDialog* pDialog)
-    {
+    explicit CreationHookScope(CDialog* pDialog) {
         t_hCreationHook = ::SetWindowsHookExA(WH_CBT, DialogCreationHook, nullptr, ::GetCurrentThreadId());
-        if (t_hCreationHook != nullptr)
-            t_pDialogInit = pDialog;
+        if (t_hCreationHook != nullptr) t_pDialogInit = pDialog;
     }
-    ~CreationHookScope()
-    {
-        if (t_hCreationHook != nullptr)
-            ::UnhookWindowsHookEx(t_hCreationHook);
+    ~CreationHookScope() {
+        if (t_hCreationHook != nullptr) ::UnhookWindowsHookEx(t_hCreationHook);
         t_hCreationHook = nullptr;
         t_pDialogInit = nullptr;
     }
@@ -62,19 +56,16 @@ public:
 thread_local HHOOK t_hHelpHook = nullptr;
 thread_local int t_nModalDepth = 0;
 
-bool ModifierDown()
-{
+bool ModifierDown() {
     return ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0;
 }
 
-LRESULT CALLBACK HelpKeyFilter(int nCode, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK HelpKeyFilter(int nCode, WPARAM wParam, LPARAM lParam) {
     const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
     if (nCode == MSGF_DIALOGBOX && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && !ModifierDown()) {
         CWinApp* pApp = AfxGetApp();
         HWND hWndTarget = pApp && pApp->m_pMainWnd ? pApp->m_pMainWnd->m_hWnd : nullptr;
-        if (hWndTarget == nullptr)
-            hWndTarget = ::GetAncestor(pMsg->hwnd, GA_ROOT);
+        if (hWndTarget == nullptr) hWndTarget = ::GetAncestor(pMsg->hwnd, GA_ROOT);
         ::SendMessageA(hWndTarget, WM_COMMAND, ID_HELP, 0);
         return 1;
     }
@@ -84,13 +75,11 @@ LRESULT CALLBACK HelpKeyFilter(int nCode, WPARAM wParam, LPARAM lParam)
 // Holds the help-key filter while at least one modal run of this layer is active.
 class HelpKeyScope {
 public:
-    HelpKeyScope()
-    {
+    HelpKeyScope() {
         if (t_nModalDepth++ == 0)
             t_hHelpHook = ::SetWindowsHookExA(WH_MSGFILTER, HelpKeyFilter, nullptr, ::GetCurrentThreadId());
     }
-    ~HelpKeyScope()
-    {
+    ~HelpKeyScope() {
         if (--t_nModalDepth == 0 && t_hHelpHook != nullptr) {
             ::UnhookWindowsHookEx(t_hHelpHook);
             t_hHelpHook = nullptr;
@@ -102,19 +91,13 @@ public:
 
 // Every message of the dialog reaches the object through its subclassed window procedure, so
 // the dialog procedure leaves everything to the dialog manager.
-INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM)
-{
-    return FALSE;
-}
+INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 }  // namespace
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDHelp(nIDTemplate), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
-{
-}
+    : m_nIDHelp(nIDTemplate), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
-INT_PTR CDialog::DoModal()
-{
+INT_PTR CDialog::DoModal() {
     HWND hWndOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     CWinApp* pApp = AfxGetApp();
     if (hWndOwner == nullptr && pApp != nullptr && pApp->m_pMainWnd != nullptr && pApp->m_pMainWnd != this)
@@ -122,61 +105,44 @@ INT_PTR CDialog::DoModal()
 
     HelpKeyScope helpKeys;
     CreationHookScope creation(this);
-    if (!creation.Installed())
-        return -1;
-    return ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hWndOwner, AfxDlgProc, 0);
+    if (!creation.Installed()) return -1;
+    return ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hWndOwner, AfxDlgProc,
+                             0);
 }
 
-void CDialog::EndDialog(int nResult)
-{
-    ::EndDialog(m_hWnd, nResult);
-}
+void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
-{
-    if (m_hWnd == nullptr)
-        return FALSE;
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    if (m_hWnd == nullptr) return FALSE;
     CDataExchange dx(this, bSaveAndValidate);
     DoDataExchange(&dx);
     return TRUE;
 }
 
-BOOL CDialog::OnInitDialog()
-{
+BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;
 }
 
-void CDialog::OnOK()
-{
+void CDialog::OnOK() {
     UpdateData(TRUE);
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-void CDialog::DoDataExchange(CDataExchange*)
-{
-}
+void CDialog::DoDataExchange(CDataExchange*) {}
 
-BOOL CDialog::OnCmdMsg(UINT nID, int nCode)
-{
-    if (CWnd::OnCmdMsg(nID, nCode))
-        return TRUE;
-    if (nCode != 0)
-        return FALSE;  // only commands travel on; control notifications stay with the dialog
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode) {
+    if (CWnd::OnCmdMsg(nID, nCode)) return TRUE;
+    if (nCode != 0) return FALSE;  // only commands travel on; control notifications stay with the dialog
     CWnd* pParent = FromHandlePermanent(::GetParent(m_hWnd));
-    if (pParent != nullptr && pParent->OnCmdMsg(nID, nCode))
-        return TRUE;
+    if (pParent != nullptr && pParent->OnCmdMsg(nID, nCode)) return TRUE;
     CWinApp* pApp = AfxGetApp();
     return pApp != nullptr && pApp->OnCmdMsg(nID, nCode);
 }
 
-BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
+BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (message == WM_INITDIALOG) {
         *pResult = OnInitDialog();
         return TRUE;

@@ -6,9 +6,9 @@ class CDataExchange {
 public:
     CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
         : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
-    BOOL m_bSaveAndValidate;             // TRUE: controls to members
+    BOOL m_bSaveAndValidate;  // TRUE: controls to members
     CWnd* m_pDlgWnd;
-    HWND PrepareCtrl(int nIDC);          // the control's window; null when missing
+    HWND PrepareCtrl(int nIDC);  // the control's window; null when missing
 };
 
 // Subclasses the control into rControl the first time; later exchanges leave it.
@@ -26,9 +26,9 @@ public:
     void EndDialog(int nResult);
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
-    virtual BOOL OnInitDialog();         // loading exchange; TRUE
-    virtual void OnOK();                 // saving exchange, then EndDialog(IDOK)
-    virtual void OnCancel();             // EndDialog(IDCANCEL)
+    virtual BOOL OnInitDialog();  // loading exchange; TRUE
+    virtual void OnOK();          // saving exchange, then EndDialog(IDOK)
+    virtual void OnCancel();      // EndDialog(IDCANCEL)
     virtual void DoDataExchange(CDataExchange* pDX);
 
     // Own map chain first; an unhandled command then goes to the parent window, then the

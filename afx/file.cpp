@@ -2,8 +2,7 @@
 #include "afx/file.h"
 #include "afx/app.h"
 
-int CFileException::OsErrorToCause(LONG lOsError)
-{
+int CFileException::OsErrorToCause(LONG lOsError) {
     switch (lOsError) {
     case NO_ERROR: return none;
     case ERROR_FILE_NOT_FOUND: return fileNotFound;
@@ -21,8 +20,7 @@ int CFileException::OsErrorToCause(LONG lOsError)
     }
 }
 
-int CFileException::ReportError(UINT nType) const
-{
+int CFileException::ReportError(UINT nType) const {
     CString strText("The file ");
     strText += m_strFileName.IsEmpty() ? CString("(unnamed)") : m_strFileName;
     strText += " could not be read.";
@@ -39,19 +37,14 @@ int CFileException::ReportError(UINT nType) const
 }
 
 // Raises the exception for the failed call whose error GetLastError holds.
-[[noreturn]] static void ThrowLastError(const CString& strFileName)
-{
+[[noreturn]] static void ThrowLastError(const CString& strFileName) {
     LONG lOsError = static_cast<LONG>(::GetLastError());
     throw CFileException(CFileException::OsErrorToCause(lOsError), lOsError, strFileName);
 }
 
-CFile::~CFile()
-{
-    CFile::Close();
-}
+CFile::~CFile() { CFile::Close(); }
 
-BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
-{
+BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     Close();
     DWORD dwAccess = GENERIC_READ;
     switch (nOpenFlags & 0x3) {
@@ -65,7 +58,8 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     case shareDenyNone: dwShare = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
     }
     DWORD dwCreation = (nOpenFlags & modeCreate) ? CREATE_ALWAYS : OPEN_EXISTING;
-    HANDLE hFile = ::CreateFileA(lpszFileName, dwAccess, dwShare, nullptr, dwCreation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hFile =
+        ::CreateFileA(lpszFileName, dwAccess, dwShare, nullptr, dwCreation, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
         if (pError != nullptr) {
             LONG lOsError = static_cast<LONG>(::GetLastError());
@@ -78,37 +72,30 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     return TRUE;
 }
 
-UINT CFile::Read(void* lpBuf, UINT nCount)
-{
+UINT CFile::Read(void* lpBuf, UINT nCount) {
     DWORD nRead = 0;
-    if (!::ReadFile(m_hFile, lpBuf, nCount, &nRead, nullptr))
-        ThrowLastError(m_strFileName);
+    if (!::ReadFile(m_hFile, lpBuf, nCount, &nRead, nullptr)) ThrowLastError(m_strFileName);
     return nRead;
 }
 
-ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
-{
+ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
     LARGE_INTEGER distance;
     distance.QuadPart = lOff;
     LARGE_INTEGER position;
-    if (!::SetFilePointerEx(m_hFile, distance, &position, nFrom))
-        ThrowLastError(m_strFileName);
+    if (!::SetFilePointerEx(m_hFile, distance, &position, nFrom)) ThrowLastError(m_strFileName);
     return static_cast<ULONGLONG>(position.QuadPart);
 }
 
-void CFile::Close()
-{
+void CFile::Close() {
     if (m_hFile != INVALID_HANDLE_VALUE)
         ::CloseHandle(m_hFile);  // a read-only close cannot lose data; its result has no use
     m_hFile = INVALID_HANDLE_VALUE;
     m_strFileName.Empty();
 }
 
-BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
-{
+BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(lpszFileName, GetFileExInfoStandard, &data))
-        return FALSE;
+    if (!::GetFileAttributesExA(lpszFileName, GetFileExInfoStandard, &data)) return FALSE;
     rStatus.m_ctime = data.ftCreationTime;
     rStatus.m_atime = data.ftLastAccessTime;
     rStatus.m_mtime = data.ftLastWriteTime;

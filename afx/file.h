@@ -6,8 +6,15 @@
 class CFileException {
 public:
     enum Cause {
-        none = 0, generic = 1, fileNotFound = 2, badPath = 3, accessDenied = 5, sharingViolation = 11,
-        lockViolation = 12, diskFull = 13, endOfFile = 14
+        none = 0,
+        generic = 1,
+        fileNotFound = 2,
+        badPath = 3,
+        accessDenied = 5,
+        sharingViolation = 11,
+        lockViolation = 12,
+        diskFull = 13,
+        endOfFile = 14
     };
     CFileException(int cause = none, LONG lOsError = 0, LPCSTR lpszFileName = nullptr)
         : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName) {}
@@ -16,7 +23,7 @@ public:
     // Tells the user, in a message box, which file failed and the system's text for the error.
     int ReportError(UINT nType = MB_OK) const;
     int m_cause;
-    LONG m_lOsError;      // GetLastError of the failed call
+    LONG m_lOsError;  // GetLastError of the failed call
     CString m_strFileName;
 };
 
@@ -30,23 +37,30 @@ struct CFileStatus {
 class CFile {
 public:
     enum OpenFlags : UINT {
-        modeRead = 0x0000, modeWrite = 0x0001, modeReadWrite = 0x0002,
-        shareCompat = 0x0000, shareExclusive = 0x0010, shareDenyWrite = 0x0020,
-        shareDenyRead = 0x0030, shareDenyNone = 0x0040,
-        modeCreate = 0x1000, typeText = 0x4000, typeBinary = 0x8000,
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeCreate = 0x1000,
+        typeText = 0x4000,
+        typeBinary = 0x8000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
 
     CFile() = default;
-    virtual ~CFile();                    // closes the file when open
+    virtual ~CFile();  // closes the file when open
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
     // Share modes as given: shareCompat (0) shares with nobody. FALSE when the file cannot be
     // opened, with the cause in *pError when given.
     virtual BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
-    virtual UINT Read(void* lpBuf, UINT nCount);          // bytes read; raises CFileException
-    virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);    // raises CFileException
+    virtual UINT Read(void* lpBuf, UINT nCount);        // bytes read; raises CFileException
+    virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);  // raises CFileException
     virtual void Close();
     BOOL IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
     HANDLE GetHandle() const { return m_hFile; }

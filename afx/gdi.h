@@ -9,11 +9,11 @@ class CWnd;
 class CGdiObject : public CObject {
 public:
     CGdiObject() = default;
-    ~CGdiObject() override;              // DeleteObject when owned
+    ~CGdiObject() override;  // DeleteObject when owned
 
     HGDIOBJ m_hObject = nullptr;
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
-    BOOL Attach(HGDIOBJ hObject);        // takes ownership; a null handle leaves the object empty
+    BOOL Attach(HGDIOBJ hObject);  // takes ownership; a null handle leaves the object empty
     HGDIOBJ Detach();
     BOOL DeleteObject();
 
@@ -36,7 +36,7 @@ public:
 class CBitmap : public CGdiObject {
 public:
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
-    BOOL LoadBitmap(LPCSTR lpszResourceName);   // LoadBitmapA from AfxGetResourceHandle()
+    BOOL LoadBitmap(LPCSTR lpszResourceName);  // LoadBitmapA from AfxGetResourceHandle()
     int GetBitmap(BITMAP* pBitMap) const;
     static CBitmap* FromHandle(HBITMAP hBitmap);
 };
@@ -44,12 +44,12 @@ public:
 class CDC : public CObject {
 public:
     CDC() = default;
-    ~CDC() override = default;           // a CDC never deletes its DC; owners do (CPaintDC)
+    ~CDC() override = default;  // a CDC never deletes its DC; owners do (CPaintDC)
 
     HDC m_hDC = nullptr;
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
-    static CDC* FromHandle(HDC hDC);     // temporary wrapper; null for a null handle
+    static CDC* FromHandle(HDC hDC);  // temporary wrapper; null for a null handle
 
     CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);  // previous palette
     UINT RealizePalette();

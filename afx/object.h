@@ -12,7 +12,7 @@ struct CRuntimeClass {
     CRuntimeClass* m_pNextClass;  // next in the list of all registered classes
 
     BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
-    static CRuntimeClass* FirstClass();          // head of the registered class list
+    static CRuntimeClass* FirstClass();  // head of the registered class list
     static CRuntimeClass* FromName(LPCSTR lpszClassName);
 };
 
@@ -23,14 +23,14 @@ struct AfxClassInit {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                 \
-public:                                             \
-    static CRuntimeClass class##class_name;         \
+#define DECLARE_DYNAMIC(class_name)         \
+public:                                     \
+    static CRuntimeClass class##class_name; \
     CRuntimeClass* GetRuntimeClass() const override;
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                  \
-    CRuntimeClass class_name::class##class_name = {                                     \
-        #class_name, sizeof(class_name), 0xFFFF, RUNTIME_CLASS(base_class_name), nullptr}; \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                       \
+    CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), 0xFFFF,  \
+                                                   RUNTIME_CLASS(base_class_name), nullptr}; \
     CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
     static AfxClassInit _init_##class_name(RUNTIME_CLASS(class_name));
 

@@ -22,8 +22,8 @@ public:
     // Opens the key, making it first when it is missing; a new key keeps the case of lpszName.
     bool Create(HKEY hParent, LPCSTR lpszName) {
         DWORD disposition = 0;
-        return RegCreateKeyExA(hParent, lpszName, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                               KEY_READ | KEY_WRITE, nullptr, &m_hKey, &disposition) == ERROR_SUCCESS;
+        return RegCreateKeyExA(hParent, lpszName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                               nullptr, &m_hKey, &disposition) == ERROR_SUCCESS;
     }
     HKEY get() const { return m_hKey; }
 
@@ -65,8 +65,8 @@ CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR l
     }
     CString value;
     LPSTR buffer = value.GetBuffer(static_cast<int>(size));
-    if (RegQueryValueExA(section.get(), lpszEntry, nullptr, &type, reinterpret_cast<LPBYTE>(buffer),
-                         &size) != ERROR_SUCCESS) {
+    if (RegQueryValueExA(section.get(), lpszEntry, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) !=
+        ERROR_SUCCESS) {
         return CString(lpszDefault);
     }
     value.ReleaseBuffer();  // the stored zero ends the text

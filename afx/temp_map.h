@@ -6,8 +6,7 @@
 
 // The wrappers of class T by handle; AfxDeleteTempObjects empties the maps.
 template <class T>
-std::unordered_map<const void*, std::unique_ptr<T>>& AfxTempMap()
-{
+std::unordered_map<const void*, std::unique_ptr<T>>& AfxTempMap() {
     static std::unordered_map<const void*, std::unique_ptr<T>> map;
     return map;
 }
@@ -15,10 +14,8 @@ std::unordered_map<const void*, std::unique_ptr<T>>& AfxTempMap()
 // The temporary wrapper of class T for handle, made on first demand: its handle member and its
 // temporary flag (members of T or of its base class Owner) are set then. Null for a null handle.
 template <class T, class Owner, class Member, class Handle>
-T* AfxTempWrapper(Handle handle, Member Owner::*pHandleMember, BOOL Owner::*pTemporaryMember)
-{
-    if (handle == nullptr)
-        return nullptr;
+T* AfxTempWrapper(Handle handle, Member Owner::*pHandleMember, BOOL Owner::*pTemporaryMember) {
+    if (handle == nullptr) return nullptr;
     std::unique_ptr<T>& slot = AfxTempMap<T>()[handle];
     if (!slot) {
         slot = std::make_unique<T>();

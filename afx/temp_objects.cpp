@@ -5,8 +5,7 @@
 #include "afx/temp_map.h"
 #include "afx/wnd.h"
 
-void AfxDeleteTempObjects()
-{
+void AfxDeleteTempObjects() {
     AfxTempMap<CWnd>().clear();
     AfxTempMap<CMenu>().clear();
     AfxTempMap<CDC>().clear();

@@ -9,14 +9,28 @@ class CDC;
 class CMenu;
 
 struct CPoint : public POINT {
-    CPoint() { x = 0; y = 0; }
-    CPoint(int initX, int initY) { x = initX; y = initY; }
-    explicit CPoint(LPARAM lParam) { x = (short)LOWORD(lParam); y = (short)HIWORD(lParam); }
+    CPoint() {
+        x = 0;
+        y = 0;
+    }
+    CPoint(int initX, int initY) {
+        x = initX;
+        y = initY;
+    }
+    explicit CPoint(LPARAM lParam) {
+        x = (short)LOWORD(lParam);
+        y = (short)HIWORD(lParam);
+    }
 };
 
 struct CRect : public RECT {
     CRect() { left = top = right = bottom = 0; }
-    CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    CRect(int l, int t, int r, int b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     CRect(const RECT& r) : RECT(r) {}
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -28,8 +42,8 @@ class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
     CWnd() = default;
-    ~CWnd() override;                    // a still-attached window is unsubclassed and detached;
-                                         // the object stops being the main window
+    ~CWnd() override;  // a still-attached window is unsubclassed and detached;
+                       // the object stops being the main window
 
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }
@@ -38,7 +52,7 @@ public:
     // The permanent object attached to hWnd, else a temporary wrapper (never destroys the window).
     static CWnd* FromHandle(HWND hWnd);
     static CWnd* FromHandlePermanent(HWND hWnd);
-    BOOL Attach(HWND hWndNew);           // into the handle map, without subclassing
+    BOOL Attach(HWND hWndNew);  // into the handle map, without subclassing
     HWND Detach();
     // Attach and route the window's messages through this object (the old procedure becomes the
     // default processing).
@@ -84,7 +98,7 @@ public:
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Default();                   // the message being handled, to the default processing
+    LRESULT Default();  // the message being handled, to the default processing
     virtual void PostNcDestroy() {}
 
     // Default handlers (each passes the message to the default processing).
@@ -97,7 +111,7 @@ public:
     LRESULT OnNcHitTest(CPoint point);
 
 protected:
-    WNDPROC m_pfnSuper = nullptr;        // the procedure the window had before subclassing
+    WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before subclassing
     BOOL m_bTemporary = FALSE;
     friend void AfxDeleteTempObjects();
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);

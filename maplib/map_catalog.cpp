@@ -12,8 +12,7 @@ const char kSkippedPrefix[] = "e1l1";
 
 }  // namespace
 
-MapScan MapCatalog::Scan(const std::string& mapDir,
-                         const std::function<void(const MapEntry&)>& onEntry) {
+MapScan MapCatalog::Scan(const std::string& mapDir, const std::function<void(const MapEntry&)>& onEntry) {
     MapScan scan;
     platform::FolderListing listing(mapDir, ".ini");
     std::string name;

@@ -20,8 +20,7 @@ public:
 
     // Scans the folder. Each entry is handed to onEntry as soon as its file is done, so a caller
     // keeps what came before a read error (FileReadError, which ends the scan at that file).
-    static MapScan Scan(const std::string& mapDir,
-                        const std::function<void(const MapEntry&)>& onEntry = {});
+    static MapScan Scan(const std::string& mapDir, const std::function<void(const MapEntry&)>& onEntry = {});
     static std::string BaseName(const std::string& fileName);
     static std::optional<std::string> ReadTitle(const std::string& path);
 };

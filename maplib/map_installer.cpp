@@ -26,15 +26,13 @@ std::string SourceBaseName(const MapEntry& entry) {
     return entry.substr(0, entry.find(MapCatalog::kTitleSeparator));
 }
 
-std::string SlotFileName(const char* extension) {
-    return std::string(MapInstaller::kSlotName) + extension;
-}
+std::string SlotFileName(const char* extension) { return std::string(MapInstaller::kSlotName) + extension; }
 
 }  // namespace
 
-InstallOutcome MapInstaller::Install(const std::string& selected, const std::string& installed,
-                                     bool noMaps, const std::string& mapDir,
-                                     const std::string& exeDir, SettingsStore& store) {
+InstallOutcome MapInstaller::Install(const std::string& selected, const std::string& installed, bool noMaps,
+                                     const std::string& mapDir, const std::string& exeDir,
+                                     SettingsStore& store) {
     if (selected.empty()) return Refusal(InstallOutcome::NoSelection, kNoSelectionText);
     if (selected == installed) return {InstallOutcome::AlreadyInstalled, "", MessageStyle::None};
     if (exeDir.empty()) return Refusal(InstallOutcome::NoExeDir, kNoExeDirText);
@@ -51,8 +49,7 @@ InstallOutcome MapInstaller::Install(const std::string& selected, const std::str
     // Only now does the slot hold the map, so only now may the next start name it as current.
     store.SaveCurrentMap(selected);
     return {InstallOutcome::Installed,
-            selected + " transfered to " + kSlotNameInMessage +
-                "\r\n Select 'Green Acres' to play this map.",
+            selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
             MessageStyle::Information};
 }
 

@@ -9,7 +9,7 @@ enum class MessageStyle { None, Exclamation, Information };
 struct InstallOutcome {
     enum Kind { NoSelection, AlreadyInstalled, NoExeDir, NoMaps, CopyFailed, Installed };
     Kind kind;
-    std::string message;   // empty for AlreadyInstalled
+    std::string message;  // empty for AlreadyInstalled
     MessageStyle style;
 };
 
@@ -24,8 +24,7 @@ class MapInstaller {
 public:
     static constexpr const char* kSlotName = "SCM01EA";
 
-    static InstallOutcome Install(const std::string& selected, const std::string& installed,
-                                  bool noMaps, const std::string& mapDir,
-                                  const std::string& exeDir, SettingsStore& store);
+    static InstallOutcome Install(const std::string& selected, const std::string& installed, bool noMaps,
+                                  const std::string& mapDir, const std::string& exeDir, SettingsStore& store);
     static RemoveOutcome Remove(const std::string& exeDir);
 };

@@ -9,8 +9,7 @@ namespace platform {
 
 const char kPathSeparator = '\\';
 
-FolderListing::FolderListing(const std::string& dir, const char* extension)
-    : m_extension(extension) {
+FolderListing::FolderListing(const std::string& dir, const char* extension) : m_extension(extension) {
     WIN32_FIND_DATAA found;
     const HANDLE handle = FindFirstFileA(JoinPath(dir, "*" + m_extension).c_str(), &found);
     if (handle == INVALID_HANDLE_VALUE) return;
@@ -70,18 +69,16 @@ void LowerCase(std::string& text) {
     if (!text.empty()) CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
 }
 
-std::string ResolveName(const std::string& dir, const std::string& name) {
-    return JoinPath(dir, name);
-}
+std::string ResolveName(const std::string& dir, const std::string& name) { return JoinPath(dir, name); }
 
 bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool CanOverwrite(const std::string& path) {
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     CloseHandle(handle);
     return true;
@@ -110,8 +107,8 @@ unsigned long LastSystemError() { return GetLastError(); }
 std::string SystemErrorText(unsigned long code) {
     // US English, no insert arguments: a text that expects inserts fails and gets the fallback.
     char buffer[256];
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0x0409, buffer,
-                                        sizeof buffer, nullptr);
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0x0409, buffer, sizeof buffer, nullptr);
     if (length == 0) return "System error " + std::to_string(code) + ".";
     return std::string(buffer, length);
 }

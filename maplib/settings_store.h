@@ -3,8 +3,8 @@
 #include <string>
 
 struct Folders {
-    std::string mapDir;   // MapDir
-    std::string exeDir;   // ExeDir
+    std::string mapDir;  // MapDir
+    std::string exeDir;  // ExeDir
 };
 
 // Keeps no copy in memory: every call reads or writes the per-user store at once. On Windows the

@@ -5,9 +5,7 @@
 
 namespace settings_backend {
 
-std::string Read(const char* name) {
-    return AfxGetApp()->GetProfileString(kReadSection, name).str();
-}
+std::string Read(const char* name) { return AfxGetApp()->GetProfileString(kReadSection, name).str(); }
 
 void Write(const char* name, const std::string& value) {
     AfxGetApp()->WriteProfileString(kWriteSection, name, value.c_str());

@@ -9,8 +9,7 @@ struct ColorTableRule {
     uint64_t nDefault;
 };
 
-ColorTableRule ColorTableRuleFor(uint16_t nBitCount)
-{
+ColorTableRule ColorTableRuleFor(uint16_t nBitCount) {
     switch (nBitCount) {
     case 1: return {2, 2};
     case 4: return {16, 16};
@@ -21,48 +20,40 @@ ColorTableRule ColorTableRuleFor(uint16_t nBitCount)
     }
 }
 
-uint32_t ReadLe32(const unsigned char* p)
-{
+uint32_t ReadLe32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 }  // namespace
 
-bool ComputeBmpLayout(const BmpHeaderFields& header, const BmpContainer& container, BmpLayout& layout)
-{
-    if (header.biSize < kBmpInfoHeaderSize)
-        return false;
-    if (header.biWidth <= 0 || header.biWidth > kBmpMaxDimension)
-        return false;
-    if (header.biHeight == 0 || header.biHeight == INT32_MIN)
-        return false;
+bool ComputeBmpLayout(const BmpHeaderFields& header, const BmpContainer& container, BmpLayout& layout) {
+    if (header.biSize < kBmpInfoHeaderSize) return false;
+    if (header.biWidth <= 0 || header.biWidth > kBmpMaxDimension) return false;
+    if (header.biHeight == 0 || header.biHeight == INT32_MIN) return false;
     const int64_t nRows = header.biHeight < 0 ? -static_cast<int64_t>(header.biHeight) : header.biHeight;
-    if (nRows > kBmpMaxDimension)
-        return false;
+    if (nRows > kBmpMaxDimension) return false;
     const ColorTableRule rule = ColorTableRuleFor(header.biBitCount);
-    if (rule.nMax == 0 || header.biCompression != 0)
-        return false;
-    if (header.biClrUsed > rule.nMax)
-        return false;
+    if (rule.nMax == 0 || header.biCompression != 0) return false;
+    if (header.biClrUsed > rule.nMax) return false;
     const uint64_t nColors = header.biClrUsed != 0 ? header.biClrUsed : rule.nDefault;
 
-    const uint64_t nRowBytes = (static_cast<uint64_t>(header.biBitCount) * static_cast<uint64_t>(header.biWidth) + 31) / 32 * 4;
+    const uint64_t nRowBytes =
+        (static_cast<uint64_t>(header.biBitCount) * static_cast<uint64_t>(header.biWidth) + 31) / 32 * 4;
     const uint64_t nRowsSize = nRowBytes * static_cast<uint64_t>(nRows);
-    if (header.biSizeImage != 0 && header.biSizeImage < nRowsSize)
-        return false;
+    if (header.biSizeImage != 0 && header.biSizeImage < nRowsSize) return false;
     const uint64_t nImageSize = header.biSizeImage != 0 ? header.biSizeImage : nRowsSize;
 
     // Every term is below 2^36, so the 64-bit sums are exact; the block limit keeps every size
     // and offset of the layout within 32 bits.
     const uint64_t nBitsOffset = static_cast<uint64_t>(header.biSize) + 4 * nColors;
     const uint64_t nBlockSize = nBitsOffset + nImageSize;
-    if (nBlockSize > kBmpMaxBlockSize)
-        return false;
+    if (nBlockSize > kBmpMaxBlockSize) return false;
 
     if (container.bFile) {
         const uint64_t nTableEnd = kBmpFileHeaderSize + nBitsOffset;
-        if (container.nOffBits != 0 && (container.nOffBits < nTableEnd || container.nOffBits > container.nSize))
+        if (container.nOffBits != 0 &&
+            (container.nOffBits < nTableEnd || container.nOffBits > container.nSize))
             return false;
     } else if (container.nSize < nBlockSize) {
         return false;
@@ -78,8 +69,7 @@ bool ComputeBmpLayout(const BmpHeaderFields& header, const BmpContainer& contain
     return true;
 }
 
-BmpHeaderFields ParseBmpHeaderFields(const unsigned char* p)
-{
+BmpHeaderFields ParseBmpHeaderFields(const unsigned char* p) {
     BmpHeaderFields header;
     header.biSize = ReadLe32(p);
     header.biWidth = static_cast<int32_t>(ReadLe32(p + 4));

@@ -7,19 +7,19 @@
 struct BmpHeaderFields {
     uint32_t biSize;
     int32_t biWidth;
-    int32_t biHeight;        // negative: a top-down bitmap of that many rows
+    int32_t biHeight;  // negative: a top-down bitmap of that many rows
     uint16_t biBitCount;
     uint32_t biCompression;
-    uint32_t biSizeImage;    // 0: computed from the rows
-    uint32_t biClrUsed;      // 0: the bit count's full table
+    uint32_t biSizeImage;  // 0: computed from the rows
+    uint32_t biClrUsed;    // 0: the bit count's full table
 };
 
 // What holds the header: a BMP file (whose bfOffBits may place the bits) or a packed DIB already
 // in memory (a bitmap resource), which must hold the whole block.
 struct BmpContainer {
     bool bFile;
-    uint32_t nOffBits;       // the file's bfOffBits; 0 when the bits follow the colour table
-    uint64_t nSize;          // the file's size in bytes, or the packed DIB's
+    uint32_t nOffBits;  // the file's bfOffBits; 0 when the bits follow the colour table
+    uint64_t nSize;     // the file's size in bytes, or the packed DIB's
 };
 
 // The packed block: header (biSize bytes), colour table, pixel bits.
@@ -35,9 +35,9 @@ struct BmpLayout {
 
 const uint32_t kBmpFileHeaderSize = 14;
 const uint32_t kBmpInfoHeaderSize = 40;
-const uint16_t kBmpSignature = 0x4D42;          // "BM" in file order
+const uint16_t kBmpSignature = 0x4D42;  // "BM" in file order
 const int32_t kBmpMaxDimension = 32767;
-const uint64_t kBmpMaxBlockSize = 64u << 20;    // 64 MiB
+const uint64_t kBmpMaxBlockSize = 64u << 20;  // 64 MiB
 
 // The layout of a bitmap with this header in this container, or false when the values don't add
 // up: a header shorter than 40 bytes (the 12-byte core header among them), a width of 0 or less,

@@ -20,28 +20,18 @@ const char kLookLetters[] = "UDFX";
 
 }  // namespace
 
-CCustomBitmapButton::CCustomBitmapButton() : m_pSurface(nullptr), m_nLastState(Up)
-{
-}
+CCustomBitmapButton::CCustomBitmapButton() : m_pSurface(nullptr), m_nLastState(Up) {}
 
-CCustomBitmapButton::~CCustomBitmapButton()
-{
-    delete m_pSurface;
-}
+CCustomBitmapButton::~CCustomBitmapButton() { delete m_pSurface; }
 
-CCustomBitmapButton::ButtonState CCustomBitmapButton::ChooseLook(UINT nItemState) const
-{
-    if ((nItemState & ODS_SELECTED) != 0 && m_bitmapSel.GetSafeHandle() != nullptr)
-        return Down;
-    if ((nItemState & ODS_FOCUS) != 0 && m_bitmapFocus.GetSafeHandle() != nullptr)
-        return Focused;
-    if ((nItemState & ODS_DISABLED) != 0 && m_bitmapDisabled.GetSafeHandle() != nullptr)
-        return Disabled;
+CCustomBitmapButton::ButtonState CCustomBitmapButton::ChooseLook(UINT nItemState) const {
+    if ((nItemState & ODS_SELECTED) != 0 && m_bitmapSel.GetSafeHandle() != nullptr) return Down;
+    if ((nItemState & ODS_FOCUS) != 0 && m_bitmapFocus.GetSafeHandle() != nullptr) return Focused;
+    if ((nItemState & ODS_DISABLED) != 0 && m_bitmapDisabled.GetSafeHandle() != nullptr) return Disabled;
     return Up;
 }
 
-void CCustomBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
-{
+void CCustomBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
     const ScopedSharedPalette palette(pDC, TRUE);
     const ButtonState look = ChooseLook(lpDrawItemStruct->itemState);
@@ -64,26 +54,18 @@ void CCustomBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 
 // Takes the bitmap's size where the button stands; a surface without a bitmap leaves the size
 // as it is, so that the button stays visible and clickable.
-void CCustomBitmapButton::MoveToSurfaceSize()
-{
+void CCustomBitmapButton::MoveToSurfaceSize() {
     CRect rc;
     GetClientRect(rc);
     MapWindowPoints(GetParent(), reinterpret_cast<LPPOINT>(&rc), 2);
     const BITMAP& bm = m_pSurface->m_bm;
     const bool bHasBitmap = bm.bmWidth > 0 && bm.bmHeight > 0;
-    MoveWindow(rc.left, rc.top, bHasBitmap ? bm.bmWidth : rc.Width(), bHasBitmap ? bm.bmHeight : rc.Height(), TRUE);
+    MoveWindow(rc.left, rc.top, bHasBitmap ? bm.bmWidth : rc.Width(), bHasBitmap ? bm.bmHeight : rc.Height(),
+               TRUE);
 }
 
-void CCustomBitmapButton::OnClicked()
-{
-}
+void CCustomBitmapButton::OnClicked() {}
 
-void CCustomBitmapButton::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
-{
-    Default();
-}
+void CCustomBitmapButton::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
 
-LRESULT CCustomBitmapButton::OnNcHitTest(CPoint /*point*/)
-{
-    return Default();
-}
+LRESULT CCustomBitmapButton::OnNcHitTest(CPoint /*point*/) { return Default(); }

@@ -18,11 +18,11 @@ public:
     // whose base bitmap was loaded; Up otherwise.
     ButtonState ChooseLook(UINT nItemState) const;
 
-    CDibSurface* m_pSurface;             // owned; made for m_nLastState
-    int m_nLastState;                    // a ButtonState
+    CDibSurface* m_pSurface;  // owned; made for m_nLastState
+    int m_nLastState;         // a ButtonState
 
 protected:
-    void OnClicked();                    // consumes the reflected click; the owner acts in OnCommand
+    void OnClicked();  // consumes the reflected click; the owner acts in OnCommand
     void OnLButtonDown(UINT nFlags, CPoint point);
     LRESULT OnNcHitTest(CPoint point);
 

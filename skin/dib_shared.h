@@ -6,10 +6,10 @@
 class CDibSource;
 
 struct DibShared {
-    CPalette* m_pPalette;                // owned; made on a palette device only
-    int m_nColors;                       // colour count of the current source's bitmap
-    LPSTR m_pszName;                     // owned; the name of the surface being constructed
-    CDibSource* m_pSource;               // owned; the source of the surface constructed last
+    CPalette* m_pPalette;   // owned; made on a palette device only
+    int m_nColors;          // colour count of the current source's bitmap
+    LPSTR m_pszName;        // owned; the name of the surface being constructed
+    CDibSource* m_pSource;  // owned; the source of the surface constructed last
 };
 
 // All null at start. The application ends with DeleteSharedPalette().

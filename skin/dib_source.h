@@ -13,17 +13,17 @@ public:
     CDibSource(const CDibSource&) = delete;
     CDibSource& operator=(const CDibSource&) = delete;
 
-    HGLOBAL Load();                      // once; null when the bitmap is missing or refused
-    void Lock();                         // once, after a successful Load
+    HGLOBAL Load();  // once; null when the bitmap is missing or refused
+    void Lock();     // once, after a successful Load
     BYTE* GetDIB();
     BITMAPINFOHEADER* GetHeader();
     // Where the colour table and the bits lie in the block; valid once Load succeeded.
     const BmpLayout& GetLayout() const { return m_layout; }
 
     HINSTANCE m_hInstance;
-    LPSTR m_pszName;                     // owned copy; may be null
-    HDC m_hDC;                           // the constructing handler's DC; valid only while it runs
-    CDC* m_pDC;                          // its temporary wrapper; only ever tested against null
+    LPSTR m_pszName;  // owned copy; may be null
+    HDC m_hDC;        // the constructing handler's DC; valid only while it runs
+    CDC* m_pDC;       // its temporary wrapper; only ever tested against null
     HGLOBAL m_hDIB;
     BYTE* m_pDIB;
 

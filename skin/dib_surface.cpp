@@ -21,36 +21,28 @@ CDibSurface::CDibSurface(HINSTANCE hInstance, LPCSTR lpszName, HDC hDC)
       m_hBitmap(nullptr),
       m_hOldBitmap(nullptr),
       m_bm(),
-      m_bColorsOK(FALSE)
-{
+      m_bColorsOK(FALSE) {
     SetName(lpszName);
     InitSource();
 }
 
-CDibSurface::~CDibSurface()
-{
-    if (m_hOldBitmap != nullptr)
-        SelectObject(m_hMemDC, m_hOldBitmap);
-    if (m_hMemDC != nullptr)
-        DeleteDC(m_hMemDC);
-    if (m_hBitmap != nullptr)
-        DeleteObject(m_hBitmap);
+CDibSurface::~CDibSurface() {
+    if (m_hOldBitmap != nullptr) SelectObject(m_hMemDC, m_hOldBitmap);
+    if (m_hMemDC != nullptr) DeleteDC(m_hMemDC);
+    if (m_hBitmap != nullptr) DeleteObject(m_hBitmap);
     SetName(nullptr);
 }
 
-void CDibSurface::SetName(LPCSTR lpszName)
-{
+void CDibSurface::SetName(LPCSTR lpszName) {
     delete[] g_dibShared.m_pszName;
     g_dibShared.m_pszName = DuplicateName(lpszName);
 }
 
 // On a screen of 16 colours or fewer: warns, and looks the resource up under its 16-colour name
 // (OKU as OK16U, MAIN as MAI16N).
-void CDibSurface::InitSource()
-{
+void CDibSurface::InitSource() {
     m_bColorsOK = ScreenBitsPerPixel() > 4;
-    if (!m_bColorsOK)
-        AfxMessageBox(kFewColorsWarning, MB_OK, 0);
+    if (!m_bColorsOK) AfxMessageBox(kFewColorsWarning, MB_OK, 0);
     if (m_hInstance != nullptr && !m_bColorsOK) {
         const CString strName(g_dibShared.m_pszName);
         SetName(strName.Left(strName.GetLength() - 1) + "16" + strName.Right(1));
@@ -59,23 +51,18 @@ void CDibSurface::InitSource()
     g_dibShared.m_pSource = new (std::nothrow) CDibSource(m_hInstance, g_dibShared.m_pszName, m_hDC);
 }
 
-CGdiObject* CDibSurface::MakeDDB()
-{
-    if (g_dibShared.m_pPalette == nullptr)
-        BuildSharedPalette();
+CGdiObject* CDibSurface::MakeDDB() {
+    if (g_dibShared.m_pPalette == nullptr) BuildSharedPalette();
     CDibSource* pSource = g_dibShared.m_pSource;
-    if (pSource == nullptr || m_hDC == nullptr || pSource->Load() == nullptr)
-        return nullptr;
+    if (pSource == nullptr || m_hDC == nullptr || pSource->Load() == nullptr) return nullptr;
     const BYTE* pDIB = pSource->GetDIB();
-    if (pDIB == nullptr)
-        return nullptr;
+    if (pDIB == nullptr) return nullptr;
 
     const ScopedSharedPalette palette(CDC::FromHandle(m_hDC), FALSE);
     const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(pDIB);
     m_hBitmap = CreateDIBitmap(m_hDC, &pInfo->bmiHeader, CBM_INIT, pDIB + pSource->GetLayout().nBitsOffset,
                                pInfo, DIB_RGB_COLORS);
-    if (m_hBitmap == nullptr)
-        return nullptr;
+    if (m_hBitmap == nullptr) return nullptr;
     if (GetObjectA(m_hBitmap, sizeof m_bm, &m_bm) == 0) {
         m_bm = BITMAP();
         return nullptr;
@@ -83,26 +70,20 @@ CGdiObject* CDibSurface::MakeDDB()
     return CGdiObject::FromHandle(m_hBitmap);
 }
 
-BOOL CDibSurface::Create()
-{
-    if (MakeDDB() == nullptr)
-        return FALSE;
+BOOL CDibSurface::Create() {
+    if (MakeDDB() == nullptr) return FALSE;
     CDC* pDC = CDC::FromHandle(m_hDC);
-    if (pDC == nullptr)
-        return FALSE;
+    if (pDC == nullptr) return FALSE;
     const ScopedSharedPalette palette(pDC, FALSE);
     if (m_hMemDC == nullptr) {
         m_hMemDC = CreateCompatibleDC(m_hDC);
-        if (m_hMemDC == nullptr)
-            return FALSE;
+        if (m_hMemDC == nullptr) return FALSE;
         m_hOldBitmap = SelectObject(m_hMemDC, m_hBitmap);
     }
     return m_hOldBitmap != nullptr;
 }
 
-BOOL CDibSurface::Blit(CDC* pDC, int x, int y, int cx, int cy, DWORD dwRop)
-{
-    if (pDC == nullptr || m_hMemDC == nullptr)
-        return FALSE;
+BOOL CDibSurface::Blit(CDC* pDC, int x, int y, int cx, int cy, DWORD dwRop) {
+    if (pDC == nullptr || m_hMemDC == nullptr) return FALSE;
     return ::BitBlt(pDC->GetSafeHdc(), x, y, cx, cy, m_hMemDC, 0, 0, dwRop);
 }

@@ -18,12 +18,12 @@ public:
     BOOL Blit(CDC* pDC, int x, int y, int cx, int cy, DWORD dwRop);
 
     HINSTANCE m_hInstance;
-    HDC m_hDC;                           // the constructing handler's DC; used only by Create
-    HDC m_hMemDC;                        // owned
-    HBITMAP m_hBitmap;                   // owned
-    HGDIOBJ m_hOldBitmap;                // m_hMemDC's bitmap before m_hBitmap
-    BITMAP m_bm;                         // all zero until Create succeeds
-    BOOL m_bColorsOK;                    // the screen has more than 4 bits per pixel
+    HDC m_hDC;             // the constructing handler's DC; used only by Create
+    HDC m_hMemDC;          // owned
+    HBITMAP m_hBitmap;     // owned
+    HGDIOBJ m_hOldBitmap;  // m_hMemDC's bitmap before m_hBitmap
+    BITMAP m_bm;           // all zero until Create succeeds
+    BOOL m_bColorsOK;      // the screen has more than 4 bits per pixel
 
 private:
     void SetName(LPCSTR lpszName);

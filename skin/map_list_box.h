@@ -15,7 +15,7 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
 
-    CStringArray* m_pTexts;              // owned; the owner adds item i's text at index i
+    CStringArray* m_pTexts;  // owned; the owner adds item i's text at index i
 
     DECLARE_MESSAGE_MAP()
 };

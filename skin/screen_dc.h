@@ -5,10 +5,8 @@
 class ScreenDC {
 public:
     ScreenDC() : m_hDC(GetDC(nullptr)) {}
-    ~ScreenDC()
-    {
-        if (m_hDC != nullptr)
-            ReleaseDC(nullptr, m_hDC);
+    ~ScreenDC() {
+        if (m_hDC != nullptr) ReleaseDC(nullptr, m_hDC);
     }
     ScreenDC(const ScreenDC&) = delete;
     ScreenDC& operator=(const ScreenDC&) = delete;

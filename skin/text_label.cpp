@@ -6,8 +6,7 @@
 BEGIN_MESSAGE_MAP(CTextLabel, CButton)
 END_MESSAGE_MAP()
 
-void CTextLabel::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
-{
+void CTextLabel::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     const RECT rcItem = lpDrawItemStruct->rcItem;
     DrawItemText(rcItem, CDC::FromHandle(lpDrawItemStruct->hDC), m_strText);
 }

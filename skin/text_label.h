@@ -9,7 +9,7 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
-    CString m_strText;                   // set by the owner; the window text is never drawn
+    CString m_strText;  // set by the owner; the window text is never drawn
 
     DECLARE_MESSAGE_MAP()
 };

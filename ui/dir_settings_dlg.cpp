@@ -51,7 +51,7 @@ BOOL CDirSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ShowFolder(IDC_EDIT_MAP_DIR, m_strMapDir);
     ShowFolder(IDC_EDIT_EXE_DIR, m_strExeDir);
-    return TRUE;   // the focus goes to the first tab stop, OK
+    return TRUE;  // the focus goes to the first tab stop, OK
 }
 
 void CDirSettingsDlg::OnOK() {
@@ -74,7 +74,7 @@ void CDirSettingsDlg::BrowseForFolder(CString& rFolder, int nEditID, LPCSTR lpsz
         char szPath[MAX_PATH] = "";
         BROWSEINFOA bi = {};
         bi.hwndOwner = m_hWnd;
-        bi.pidlRoot = nullptr;   // the desktop: the whole shell namespace
+        bi.pidlRoot = nullptr;  // the desktop: the whole shell namespace
         bi.pszDisplayName = szPath;
         bi.lpszTitle = lpszTitle;
         bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;

@@ -4,7 +4,7 @@
 
 class CDirSettingsDlg : public CDialog {
 public:
-    explicit CDirSettingsDlg(CWnd* pParent = nullptr);   // reads MapDir and ExeDir
+    explicit CDirSettingsDlg(CWnd* pParent = nullptr);  // reads MapDir and ExeDir
 
     CString m_strMapDir;
     CString m_strExeDir;

@@ -18,7 +18,7 @@ BOOL CMapApp::InitInstance() {
 
     CMapDlg dlg;
     m_pMainWnd = &dlg;
-    dlg.DoModal();   // every way of closing leads to the same end
+    dlg.DoModal();  // every way of closing leads to the same end
 
     // The palette goes before the dialog's background surface, which leaves with dlg.
     DeleteSharedPalette();

@@ -4,7 +4,7 @@
 
 class CMapApp : public CWinApp {
 public:
-    CMapApp() = default;   // no name: the framework takes the executable's base name
+    CMapApp() = default;  // no name: the framework takes the executable's base name
     ~CMapApp() override = default;
 
     // Runs the whole visible life of the program; FALSE, so the framework runs no message loop.

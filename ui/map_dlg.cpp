@@ -33,7 +33,7 @@ void CMapDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_MAP_LIST, m_listMaps);
     DDX_Control(pDX, IDC_LBL_SELECTED, m_lblSelected);
     DDX_Control(pDX, IDC_LBL_CAPTION, m_lblCaption);
-    DDX_Text(pDX, IDC_LBL_SELECTED, m_strSelected);   // the label never draws its window text
+    DDX_Text(pDX, IDC_LBL_SELECTED, m_strSelected);  // the label never draws its window text
     m_lblCaption.m_strText = "Current Map";
 }
 
@@ -67,7 +67,7 @@ BOOL CMapDlg::OnInitDialog() {
 
     m_listMaps.SetFocus();
     m_bNoMaps = TRUE;
-    return FALSE;   // the focus is set
+    return FALSE;  // the focus is set
 }
 
 void CMapDlg::OnSysCommand(UINT nID, LPARAM) {
@@ -101,7 +101,7 @@ void CMapDlg::PaintIcon(CPaintDC& dc) {
 void CMapDlg::PaintBackground(CPaintDC& dc) {
     if (!m_pBackground) {
         m_pBackground = std::make_unique<CDibSurface>(AfxGetInstanceHandle(), "MAIN", dc.GetSafeHdc());
-        m_pBackground->Create();   // a failed surface has an empty m_bm and draws nothing
+        m_pBackground->Create();  // a failed surface has an empty m_bm and draws nothing
     }
     SelectSharedPalette(&dc, TRUE);
     RealizeSelectedPalette(&dc);
@@ -115,7 +115,7 @@ void CMapDlg::PaintBackground(CPaintDC& dc) {
     static const BITMAP s_bmTile = m_pBackground->m_bm;
     const int cxTile = s_bmTile.bmWidth;
     const int cyTile = s_bmTile.bmHeight;
-    if (cxTile <= 0 || cyTile <= 0) return;   // no bitmap: the black erase shows
+    if (cxTile <= 0 || cyTile <= 0) return;  // no bitmap: the black erase shows
     for (int x = 0; x <= rcArea.right; x += cxTile)
         for (int y = 0; y <= rcArea.bottom; y += cyTile)
             m_pBackground->Blit(&dc, x, y, cxTile, cyTile, SRCCOPY);

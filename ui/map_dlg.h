@@ -32,7 +32,7 @@ protected:
 
 private:
     void OnOptions();
-    void FillMapList();            // the posted ID_FILL_MAP_LIST
+    void FillMapList();  // the posted ID_FILL_MAP_LIST
     void RefreshMapList();
     void InstallSelected();
     void KillSlotFiles();
@@ -50,12 +50,12 @@ private:
     CCustomBitmapButton m_btnCancel;
     CCustomBitmapButton m_btnOK;
     CMapListBox m_listMaps;
-    CString m_strSelected;         // entry text that OK and a double-click install
+    CString m_strSelected;  // entry text that OK and a double-click install
     CTextLabel m_lblSelected;
     CTextLabel m_lblCaption;
-    std::unique_ptr<CDibSurface> m_pBackground;   // the tiled MAIN, made at the first paint
-    BOOL m_bNoMaps = TRUE;         // the list holds only a placeholder
-    BOOL m_bStayOpen = FALSE;      // the install asks OK not to close the window
-    CString m_strInstalled;        // entry text of the map installed last
-    HICON m_hIcon = nullptr;       // shared icon from the resources; not destroyed
+    std::unique_ptr<CDibSurface> m_pBackground;  // the tiled MAIN, made at the first paint
+    BOOL m_bNoMaps = TRUE;                       // the list holds only a placeholder
+    BOOL m_bStayOpen = FALSE;                    // the install asks OK not to close the window
+    CString m_strInstalled;                      // entry text of the map installed last
+    HICON m_hIcon = nullptr;                     // shared icon from the resources; not destroyed
 };

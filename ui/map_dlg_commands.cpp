@@ -12,7 +12,7 @@
 namespace {
 
 const char kPressSettings[] = "Press Settings!!";
-const char kNoCurrentMap[] = "None";   // label 1010 after a successful Kill
+const char kNoCurrentMap[] = "None";  // label 1010 after a successful Kill
 
 // An installer message in the box of its style; nothing for MessageStyle::None.
 void ShowOutcomeMessage(const std::string& message, MessageStyle style) {
@@ -58,7 +58,7 @@ void CMapDlg::FillMapList() {
         RefreshMapList();
         return;
     }
-    AddListRow(0, kPressSettings);   // m_bNoMaps stays set
+    AddListRow(0, kPressSettings);  // m_bNoMaps stays set
 }
 
 void CMapDlg::RefreshMapList() {
@@ -75,14 +75,14 @@ void CMapDlg::RefreshMapList() {
             scan = MapCatalog::Scan(folders.m_strMapDir.str(),
                                     [this, &nRow](const MapEntry& entry) { AddListRow(nRow++, entry); });
         } catch (const FileReadError& error) {
-            strReadError = error.what();   // the rows before the unreadable file stay listed
+            strReadError = error.what();  // the rows before the unreadable file stay listed
         }
     }
     if (!strReadError.empty()) {
         AfxMessageBox(strReadError.c_str(), MB_OK);
         return;
     }
-    if (scan.m_bNoMaps) {   // no file at all, so no row was added
+    if (scan.m_bNoMaps) {  // no file at all, so no row was added
         AddListRow(0, MapCatalog::kNoMapFiles);
         m_listMaps.UpdateWindow();
         m_bNoMaps = TRUE;
@@ -132,7 +132,7 @@ void CMapDlg::KillSlotFiles() {
 void CMapDlg::OnSelchangeMapList() { TakeSelectedRow(); }
 
 void CMapDlg::OnDblclkMapList() {
-    if (TakeSelectedRow()) InstallSelected();   // the window stays open whatever the outcome
+    if (TakeSelectedRow()) InstallSelected();  // the window stays open whatever the outcome
 }
 
 BOOL CMapDlg::TakeSelectedRow() {

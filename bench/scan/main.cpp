@@ -24,8 +24,9 @@ namespace {
 class MapFolder {
 public:
     explicit MapFolder(int maps) {
-        m_path = fs::temp_directory_path() /
-                 ("bench-scan-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        m_path =
+            fs::temp_directory_path() /
+            ("bench-scan-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directory(m_path);
         try {
             for (int i = 0; i < maps; ++i) WriteMap(i);
@@ -83,14 +84,15 @@ int main(int argc, char** argv) {
     std::vector<double> baselineTimes, scanTimes;
     for (int run = -1; run < runs; ++run) {  // run -1 warms the caches and is not counted
         const double baseline = MillisecondsOf([&] { baselineTitles = BaselineScan(folder.path()); });
-        const double scan = MillisecondsOf([&] { scanEntries = MapCatalog::Scan(folder.path()).m_entries.size(); });
+        const double scan =
+            MillisecondsOf([&] { scanEntries = MapCatalog::Scan(folder.path()).m_entries.size(); });
         if (run < 0) continue;
         baselineTimes.push_back(baseline);
         scanTimes.push_back(scan);
     }
     if (baselineTitles != static_cast<std::size_t>(maps) || scanEntries != static_cast<std::size_t>(maps)) {
-        std::fprintf(stderr, "bench_scan: expected %d maps, baseline found %zu titles, scan %zu entries\n", maps,
-                     baselineTitles, scanEntries);
+        std::fprintf(stderr, "bench_scan: expected %d maps, baseline found %zu titles, scan %zu entries\n",
+                     maps, baselineTitles, scanEntries);
         return 1;
     }
     const double baselineMedian = Median(baselineTimes);

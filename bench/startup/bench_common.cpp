@@ -47,8 +47,8 @@ std::string OwnFolder() {
 
 void PrintRow(const char* what, double baselineMs, double programMs, double goal) {
     const double ratio = baselineMs > 0 ? programMs / baselineMs : 0;
-    std::printf("%-34s baseline %8.1f ms   PELLORIN %8.1f ms   ratio %5.2f (goal %.1f)\n", what,
-                baselineMs, programMs, ratio, goal);
+    std::printf("%-34s baseline %8.1f ms   PELLORIN %8.1f ms   ratio %5.2f (goal %.1f)\n", what, baselineMs,
+                programMs, ratio, goal);
 }
 
 }  // namespace bench

@@ -18,7 +18,6 @@ INT_PTR CALLBACK EmptyDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    const e2e::DialogTemplateBuilder shape =
-        e2e::MainDialogShape(L"Mebrin's TaldrinMap Utility", false);
+    const e2e::DialogTemplateBuilder shape = e2e::MainDialogShape(L"Mebrin's TaldrinMap Utility", false);
     return DialogBoxIndirectParamW(instance, shape.Get(), nullptr, EmptyDialogProc, 0) == -1;
 }

@@ -84,23 +84,16 @@ void DrawRow(const DRAWITEMSTRUCT& item) {
     const std::string& text = g_rows[item.itemID];
     SetBkColor(item.hDC, RGB(4, 0, 0));
     SetTextColor(item.hDC, RGB(10, 255, 10));
-    ExtTextOutA(item.hDC, item.rcItem.left + 1, item.rcItem.top + 1, ETO_OPAQUE, nullptr,
-                text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    ExtTextOutA(item.hDC, item.rcItem.left + 1, item.rcItem.top + 1, ETO_OPAQUE, nullptr, text.c_str(),
+                static_cast<UINT>(text.size()), nullptr);
 }
 
 INT_PTR CALLBACK ListDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        PostMessageA(hwnd, WM_COMMAND, kFillCommand, 0);
-        return TRUE;
-    case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 18;
-        return TRUE;
-    case WM_DRAWITEM:
-        DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_CTLCOLORLISTBOX:
-        return reinterpret_cast<INT_PTR>(GetStockObject(BLACK_BRUSH));
+    case WM_INITDIALOG: PostMessageA(hwnd, WM_COMMAND, kFillCommand, 0); return TRUE;
+    case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 18; return TRUE;
+    case WM_DRAWITEM: DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_CTLCOLORLISTBOX: return reinterpret_cast<INT_PTR>(GetStockObject(BLACK_BRUSH));
     case WM_COMMAND:
         if (wParam == kFillCommand || wParam == kRefreshCommand) {
             Fill(hwnd);
@@ -108,8 +101,7 @@ INT_PTR CALLBACK ListDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             EndDialog(hwnd, 0);
         }
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -118,7 +110,6 @@ INT_PTR CALLBACK ListDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     g_mapDir = commandLine;
     if (!g_mapDir.empty() && g_mapDir.front() == '"') g_mapDir = g_mapDir.substr(1, g_mapDir.size() - 2);
-    const e2e::DialogTemplateBuilder shape =
-        e2e::MainDialogShape(L"Mebrin's TaldrinMap Utility", true);
+    const e2e::DialogTemplateBuilder shape = e2e::MainDialogShape(L"Mebrin's TaldrinMap Utility", true);
     return DialogBoxIndirectParamW(instance, shape.Get(), nullptr, ListDialogProc, 0) == -1;
 }

@@ -35,10 +35,12 @@ int RowCount(HWND list) {
 // Starts the program and times its first fill; leaves it running with its dialog.
 std::optional<double> TimeFill(const e2e::AppProcess& app, double start, HWND& dialog) {
     if (!app.Started()) return std::nullopt;
-    const bool filled = e2e::WaitUntil([&] {
-        if (!dialog) dialog = e2e::FindTopLevel(app.Id(), "#32770", kCaption);
-        return dialog && RowCount(GetDlgItem(dialog, 1000)) == kMaps;
-    }, 300000, 1);
+    const bool filled = e2e::WaitUntil(
+        [&] {
+            if (!dialog) dialog = e2e::FindTopLevel(app.Id(), "#32770", kCaption);
+            return dialog && RowCount(GetDlgItem(dialog, 1000)) == kMaps;
+        },
+        300000, 1);
     return filled ? std::optional<double>(bench::NowMs() - start) : std::nullopt;
 }
 
@@ -133,9 +135,10 @@ int main(int argc, char** argv) {
         }
         baselineRuns.push_back(*base);
         programRuns.push_back(*ours);
-        std::printf("run %d: baseline fill %.0f ms, refresh %.0f ms; PELLORIN fill %.0f ms, "
-                    "refresh %.0f ms\n", run + 1, base->fillMs, base->refreshMs, ours->fillMs,
-                    ours->refreshMs);
+        std::printf(
+            "run %d: baseline fill %.0f ms, refresh %.0f ms; PELLORIN fill %.0f ms, "
+            "refresh %.0f ms\n",
+            run + 1, base->fillMs, base->refreshMs, ours->fillMs, ours->refreshMs);
         std::fflush(stdout);
     }
     e2e::ClearSettings();
@@ -149,9 +152,13 @@ int main(int argc, char** argv) {
     const double oursSet = MedianMemory(programRuns, &bench::PeakMemory::workingSetMiB);
     const double basePage = MedianMemory(baselineRuns, &bench::PeakMemory::pagefileMiB);
     const double oursPage = MedianMemory(programRuns, &bench::PeakMemory::pagefileMiB);
-    std::printf("peak working set                   baseline %8.1f MiB  PELLORIN %8.1f MiB  "
-                "difference %+.1f MiB (goal within 4)\n", baseSet, oursSet, oursSet - baseSet);
-    std::printf("peak pagefile usage                baseline %8.1f MiB  PELLORIN %8.1f MiB  "
-                "difference %+.1f MiB (goal within 4)\n", basePage, oursPage, oursPage - basePage);
+    std::printf(
+        "peak working set                   baseline %8.1f MiB  PELLORIN %8.1f MiB  "
+        "difference %+.1f MiB (goal within 4)\n",
+        baseSet, oursSet, oursSet - baseSet);
+    std::printf(
+        "peak pagefile usage                baseline %8.1f MiB  PELLORIN %8.1f MiB  "
+        "difference %+.1f MiB (goal within 4)\n",
+        basePage, oursPage, oursPage - basePage);
     return 0;
 }

@@ -18,8 +18,8 @@ constexpr char kCaption[] = "Mebrin's TaldrinMap Utility";
 constexpr int kRuns = 9;
 
 struct Probe {
-    POINT client;     // a point of the client area
-    COLORREF color;   // what it shows once painted
+    POINT client;    // a point of the client area
+    COLORREF color;  // what it shows once painted
 };
 
 bool Shows(HWND dialog, const std::vector<Probe>& probes) {
@@ -41,10 +41,12 @@ std::optional<double> TimeToPaint(const std::string& exe, const std::vector<Prob
     e2e::AppProcess app(exe);
     if (!app.Started()) return std::nullopt;
     HWND dialog = nullptr;
-    const bool painted = e2e::WaitUntil([&] {
-        if (!dialog) dialog = e2e::FindTopLevel(app.Id(), "#32770", kCaption);
-        return dialog && Shows(dialog, probes);
-    }, 30000, 1);
+    const bool painted = e2e::WaitUntil(
+        [&] {
+            if (!dialog) dialog = e2e::FindTopLevel(app.Id(), "#32770", kCaption);
+            return dialog && Shows(dialog, probes);
+        },
+        30000, 1);
     const double elapsed = bench::NowMs() - start;
     if (dialog) bench::CloseDialog(dialog, app.Handle());
     return painted ? std::optional<double>(elapsed) : std::nullopt;

@@ -5,7 +5,7 @@
 #include "scripted_dialog.h"
 
 namespace {
-const int kBitmapWidth = 30;   // the test bitmaps PICU, PICD and NIXD
+const int kBitmapWidth = 30;  // the test bitmaps PICU, PICD and NIXD
 const int kBitmapHeight = 12;
 
 struct AutoLoadCase {
@@ -24,8 +24,7 @@ struct AutoLoadSeen {
     CRect rectBefore, rectAfter;
 };
 
-TEST(BitmapButton, AutoLoadFollowsTheCaptionAndTheNormalLook)
-{
+TEST(BitmapButton, AutoLoadFollowsTheCaptionAndTheNormalLook) {
     const AutoLoadCase cases[] = {
         {"caption Pic: PICU and PICD exist", IDC_PIC, TRUE, true, true, true, true},
         {"caption Nix: only NIXD exists", IDC_NIX, FALSE, true, false, false, false},
@@ -36,8 +35,7 @@ TEST(BitmapButton, AutoLoadFollowsTheCaptionAndTheNormalLook)
         AutoLoadSeen seen;
         dlg.Run([&](ScriptedDialog& d) {
             HWND hWndCtrl = ::GetDlgItem(d.m_hWnd, static_cast<int>(c.nID));
-            if (hWndCtrl != nullptr)
-                ::GetWindowRect(hWndCtrl, &seen.rectBefore);
+            if (hWndCtrl != nullptr) ::GetWindowRect(hWndCtrl, &seen.rectBefore);
             CBitmapButton button;
             seen.bLoaded = button.AutoLoad(c.nID, &d);
             seen.bAttached = button.m_hWnd != nullptr && CWnd::FromHandlePermanent(hWndCtrl) == &button;
@@ -45,8 +43,7 @@ TEST(BitmapButton, AutoLoadFollowsTheCaptionAndTheNormalLook)
             seen.bSelected = button.m_bitmapSel.m_hObject != nullptr;
             seen.bFocus = button.m_bitmapFocus.m_hObject != nullptr;
             seen.bDisabled = button.m_bitmapDisabled.m_hObject != nullptr;
-            if (hWndCtrl != nullptr)
-                ::GetWindowRect(hWndCtrl, &seen.rectAfter);
+            if (hWndCtrl != nullptr) ::GetWindowRect(hWndCtrl, &seen.rectAfter);
             d.EndDialog(IDOK);
         });
         EXPECT_EQ(seen.bLoaded, c.bLoaded) << c.name;
@@ -67,15 +64,15 @@ TEST(BitmapButton, AutoLoadFollowsTheCaptionAndTheNormalLook)
     }
 }
 
-TEST(BitmapButton, LoadBitmapsEmptiesAllLooksFirst)
-{
+TEST(BitmapButton, LoadBitmapsEmptiesAllLooksFirst) {
     CBitmapButton button;
     ASSERT_TRUE(button.LoadBitmaps("PICU", "PICD"));
     ASSERT_NE(button.m_bitmapSel.m_hObject, nullptr);
     HGDIOBJ hOldSelected = button.m_bitmapSel.m_hObject;
     EXPECT_FALSE(button.LoadBitmaps("NOSUCHU", "PICD"));
     EXPECT_EQ(button.m_bitmap.m_hObject, nullptr);
-    EXPECT_EQ(button.m_bitmapSel.m_hObject, nullptr) << "the pushed look is not loaded without the normal one";
+    EXPECT_EQ(button.m_bitmapSel.m_hObject, nullptr)
+        << "the pushed look is not loaded without the normal one";
     EXPECT_EQ(::GetObjectType(hOldSelected), 0u) << "the replaced bitmap was released";
 }
 }  // namespace

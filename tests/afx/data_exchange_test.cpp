@@ -3,15 +3,13 @@
 #include "playground_dialog.h"
 
 namespace {
-std::string ControlText(CWnd& dialog, int nID)
-{
+std::string ControlText(CWnd& dialog, int nID) {
     char szText[256] = "";
     ::GetDlgItemTextA(dialog.m_hWnd, nID, szText, sizeof szText);
     return szText;
 }
 
-TEST(DataExchange, LoadingFillsTheControlsAndSavingReadsThemBack)
-{
+TEST(DataExchange, LoadingFillsTheControlsAndSavingReadsThemBack) {
     PlaygroundDialog dlg;
     dlg.m_strEdit = "alpha";
     std::string strShownAtStart, strShownAfterLoad;
@@ -32,15 +30,15 @@ TEST(DataExchange, LoadingFillsTheControlsAndSavingReadsThemBack)
     EXPECT_EQ(dlg.m_nExchanges, 3);
 }
 
-TEST(DataExchange, LaterExchangesLeaveTheBoundControlsAsTheyAre)
-{
+TEST(DataExchange, LaterExchangesLeaveTheBoundControlsAsTheyAre) {
     PlaygroundDialog dlg;
     bool bSameObjectAfterExchanges = false;
     dlg.Run([&](ScriptedDialog&) {
         HWND hWndList = ::GetDlgItem(dlg.m_hWnd, IDC_LIST);
         dlg.UpdateData(FALSE);
         dlg.UpdateData(TRUE);
-        bSameObjectAfterExchanges = dlg.m_list.m_hWnd == hWndList && CWnd::FromHandlePermanent(hWndList) == &dlg.m_list;
+        bSameObjectAfterExchanges =
+            dlg.m_list.m_hWnd == hWndList && CWnd::FromHandlePermanent(hWndList) == &dlg.m_list;
         dlg.EndDialog(IDOK);
     });
     EXPECT_TRUE(bSameObjectAfterExchanges);

@@ -12,12 +12,15 @@ struct EndCase {
     const char* strSaved;  // m_strEdit afterwards: the typed text only when OK saved it
 };
 
-TEST(DialogKeys, EnterEscAltF4AndTheCloseBoxEndTheDialog)
-{
+TEST(DialogKeys, EnterEscAltF4AndTheCloseBoxEndTheDialog) {
     const EndCase cases[] = {
         {"Enter", [](PlaygroundDialog& d) { return TypeKeys(d, IDC_EDIT, {VK_RETURN}); }, IDOK, "typed"},
         {"Esc", [](PlaygroundDialog& d) { return TypeKeys(d, IDC_EDIT, {VK_ESCAPE}); }, IDCANCEL, "start"},
-        {"Alt+F4", [](PlaygroundDialog& d) { return TypeKeys(d, IDC_EDIT, {VK_MENU, VK_F4}); }, IDCANCEL, "start"},
+        {"Alt+F4",
+         [](PlaygroundDialog& d) {
+             return TypeKeys(d, IDC_EDIT, {VK_MENU, VK_F4});
+         },
+         IDCANCEL, "start"},
         {"close box", [](PlaygroundDialog& d) { return d.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE; },
          IDCANCEL, "start"},
     };

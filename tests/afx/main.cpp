@@ -11,13 +11,9 @@ END_MESSAGE_MAP()
 
 static TestApp theApp;
 
-TestApp& TheTestApp()
-{
-    return theApp;
-}
+TestApp& TheTestApp() { return theApp; }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!AfxWinInit(::GetModuleHandleA(nullptr), nullptr, ::GetCommandLineA(), SW_SHOW)) {
         std::fprintf(stderr, "AfxWinInit failed\n");

@@ -14,15 +14,11 @@ struct BoxCase {
     LPCSTR lpszIcon;  // the system icon the box shows; null for none
 };
 
-TEST(AfxMessageBox, CaptionTextAndIconAsTheUserSeesThem)
-{
+TEST(AfxMessageBox, CaptionTextAndIconAsTheUserSeesThem) {
     const BoxCase cases[] = {
-        {MB_OK, IDOK, IDI_EXCLAMATION},
-        {MB_OK | MB_ICONINFORMATION, IDOK, IDI_ASTERISK},
-        {MB_OK | MB_ICONSTOP, IDOK, IDI_HAND},
-        {MB_YESNOCANCEL | MB_ICONQUESTION, IDNO, IDI_QUESTION},
-        {MB_OKCANCEL, IDCANCEL, nullptr},
-        {MB_YESNO, IDYES, nullptr},
+        {MB_OK, IDOK, IDI_EXCLAMATION},        {MB_OK | MB_ICONINFORMATION, IDOK, IDI_ASTERISK},
+        {MB_OK | MB_ICONSTOP, IDOK, IDI_HAND}, {MB_YESNOCANCEL | MB_ICONQUESTION, IDNO, IDI_QUESTION},
+        {MB_OKCANCEL, IDCANCEL, nullptr},      {MB_YESNO, IDYES, nullptr},
     };
     ASSERT_NE(TheTestApp().m_pszAppName, nullptr);
     const std::string strAppName = TheTestApp().m_pszAppName;
@@ -41,8 +37,7 @@ TEST(AfxMessageBox, CaptionTextAndIconAsTheUserSeesThem)
     }
 }
 
-TEST(AfxMessageBox, IsOwnedByTheMainWindow)
-{
+TEST(AfxMessageBox, IsOwnedByTheMainWindow) {
     PlaygroundDialog dlg;
     TheTestApp().m_pMainWnd = &dlg;
     HWND hWndMain = nullptr;
@@ -59,8 +54,7 @@ TEST(AfxMessageBox, IsOwnedByTheMainWindow)
     EXPECT_EQ(boxes[0].hWndOwner, hWndMain);
 }
 
-TEST(Help, F1InADialogReachesTheApplicationsHelpWhichExplainsTheProgramWhenTheFileIsMissing)
-{
+TEST(Help, F1InADialogReachesTheApplicationsHelpWhichExplainsTheProgramWhenTheFileIsMissing) {
     ASSERT_NE(TheTestApp().m_pszHelpFilePath, nullptr);
     ASSERT_EQ(::GetFileAttributesA(TheTestApp().m_pszHelpFilePath), INVALID_FILE_ATTRIBUTES)
         << "the test needs the help file to be missing";
@@ -86,8 +80,7 @@ TEST(Help, F1InADialogReachesTheApplicationsHelpWhichExplainsTheProgramWhenTheFi
     EXPECT_NE(seen.strText.find("Options"), std::string::npos) << seen.strText;
     EXPECT_NE(seen.strText.find("Kill"), std::string::npos) << seen.strText;
 }
-TEST(WindowProcedure, AFileExceptionInAHandlerIsReportedAndTheDialogGoesOn)
-{
+TEST(WindowProcedure, AFileExceptionInAHandlerIsReportedAndTheDialogGoesOn) {
     PlaygroundDialog dlg;
     std::atomic<HWND> hWndDialog{nullptr};
     MessageBoxWatcher watcher(TheTestApp().m_pszAppName, IDOK,

@@ -14,16 +14,17 @@ struct NotificationCase {
     int nReflected, nMapPicClicks, nMapPicDoubleClicks, nMapPlainClicks;
 };
 
-TEST(MessageRouting, NotificationsReachTheControlOrTheParentsMap)
-{
+TEST(MessageRouting, NotificationsReachTheControlOrTheParentsMap) {
     const NotificationCase cases[] = {
         {"click on a button with a reflect entry",
-         [](PlaygroundDialog& d) { d.m_btnPic.SendMessage(BM_CLICK); }, MAKEWPARAM(IDC_PIC, BN_CLICKED), 1, 0, 0, 0},
+         [](PlaygroundDialog& d) { d.m_btnPic.SendMessage(BM_CLICK); }, MAKEWPARAM(IDC_PIC, BN_CLICKED), 1, 0,
+         0, 0},
         {"double click on that button",
          [](PlaygroundDialog& d) { d.m_btnPic.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3)); },
          MAKEWPARAM(IDC_PIC, BN_DOUBLECLICKED), 0, 0, 1, 0},
         {"click on a button without a reflect entry",
-         [](PlaygroundDialog& d) { d.m_btnPlain.SendMessage(BM_CLICK); }, MAKEWPARAM(IDC_PLAIN, BN_CLICKED), 0, 0, 0, 1},
+         [](PlaygroundDialog& d) { d.m_btnPlain.SendMessage(BM_CLICK); }, MAKEWPARAM(IDC_PLAIN, BN_CLICKED),
+         0, 0, 0, 1},
     };
     for (const NotificationCase& c : cases) {
         PlaygroundDialog dlg;
@@ -51,17 +52,16 @@ TEST(MessageRouting, NotificationsReachTheControlOrTheParentsMap)
     }
 }
 
-TEST(MessageRouting, OwnerDrawRequestsReachTheControlObjects)
-{
+TEST(MessageRouting, OwnerDrawRequestsReachTheControlObjects) {
     PlaygroundDialog dlg;
     std::vector<int> heights;
     dlg.Run([&](ScriptedDialog&) {
         dlg.m_btnPic.m_nDraws = 0;
         for (int i = 0; i < 3; ++i)
             dlg.m_list.AddString(reinterpret_cast<LPCSTR>(static_cast<INT_PTR>(100 + i)));
-        for (int i = 0; i < 3; ++i)
-            heights.push_back(dlg.m_list.GetItemHeight(i));
-        ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        for (int i = 0; i < 3; ++i) heights.push_back(dlg.m_list.GetItemHeight(i));
+        ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         dlg.EndDialog(IDOK);
     });
     EXPECT_EQ(dlg.m_list.m_measuredItems, (std::vector<UINT>{0, 1, 2}));
@@ -72,8 +72,7 @@ TEST(MessageRouting, OwnerDrawRequestsReachTheControlObjects)
     EXPECT_GT(dlg.m_btnPic.m_nDraws, 0);
 }
 
-TEST(MessageRouting, CreateReachesTheDialogsMapBeforeItsControlsExist)
-{
+TEST(MessageRouting, CreateReachesTheDialogsMapBeforeItsControlsExist) {
     PlaygroundDialog dlg;
     dlg.Run([](ScriptedDialog& d) { d.EndDialog(IDOK); });
     EXPECT_TRUE(dlg.m_bCreateSeen);
@@ -95,8 +94,7 @@ BEGIN_MESSAGE_MAP(RefusingDialog, CDialog)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-TEST(MessageRouting, ADialogThatCannotBeMadeEndsItsRunAtOnce)
-{
+TEST(MessageRouting, ADialogThatCannotBeMadeEndsItsRunAtOnce) {
     RefusingDialog refusing;
     EXPECT_EQ(refusing.DoModal(), -1) << "OnCreate refused the window";
     EXPECT_EQ(refusing.m_hWnd, nullptr);
@@ -105,20 +103,22 @@ TEST(MessageRouting, ADialogThatCannotBeMadeEndsItsRunAtOnce)
     EXPECT_EQ(missing.m_hWnd, nullptr);
 }
 
-TEST(MessageRouting, ColourRequestsOfEveryKindReachTheMap)
-{
+TEST(MessageRouting, ColourRequestsOfEveryKindReachTheMap) {
     PlaygroundDialog dlg;
     dlg.Run([&](ScriptedDialog&) {
         dlg.m_ctlColors.clear();
-        ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         dlg.EndDialog(IDOK);
     });
     struct Expected {
         UINT nCtlColor;
         int nCtrlID;
     };
-    const Expected expected[] = {
-        {CTLCOLOR_DLG, 0}, {CTLCOLOR_EDIT, IDC_EDIT}, {CTLCOLOR_STATIC, IDC_LABEL}, {CTLCOLOR_BTN, IDC_PLAIN}};
+    const Expected expected[] = {{CTLCOLOR_DLG, 0},
+                                 {CTLCOLOR_EDIT, IDC_EDIT},
+                                 {CTLCOLOR_STATIC, IDC_LABEL},
+                                 {CTLCOLOR_BTN, IDC_PLAIN}};
     for (const Expected& e : expected) {
         bool bSeen = std::any_of(dlg.m_ctlColors.begin(), dlg.m_ctlColors.end(), [&](const SeenCtlColor& s) {
             return s.nCtlColor == e.nCtlColor && s.nCtrlID == e.nCtrlID;
@@ -127,8 +127,7 @@ TEST(MessageRouting, ColourRequestsOfEveryKindReachTheMap)
     }
 }
 
-TEST(CommandRouting, UnhandledCommandsOfADialogGoToItsParentThenTheApplication)
-{
+TEST(CommandRouting, UnhandledCommandsOfADialogGoToItsParentThenTheApplication) {
     PlaygroundDialog parent;
     int nAppCommandsBefore = TheTestApp().m_nAppCommands;
     parent.Run([&](ScriptedDialog&) {
@@ -144,8 +143,7 @@ TEST(CommandRouting, UnhandledCommandsOfADialogGoToItsParentThenTheApplication)
     EXPECT_EQ(TheTestApp().m_nAppCommands, nAppCommandsBefore + 1);
 }
 
-TEST(DialogOwner, ADialogIsOwnedByItsParentElseByTheMainWindow)
-{
+TEST(DialogOwner, ADialogIsOwnedByItsParentElseByTheMainWindow) {
     struct OwnerCase {
         const char* name;
         bool bGiveParent;
@@ -176,8 +174,7 @@ TEST(DialogOwner, ADialogIsOwnedByItsParentElseByTheMainWindow)
     }
 }
 
-TEST(WindowLifetime, TheEndOfAModalRunDetachesEveryObjectAndClearsTheMainWindow)
-{
+TEST(WindowLifetime, TheEndOfAModalRunDetachesEveryObjectAndClearsTheMainWindow) {
     PlaygroundDialog dlg;
     TheTestApp().m_pMainWnd = &dlg;
     HWND hWndDialog = nullptr;

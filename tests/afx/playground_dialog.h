@@ -21,8 +21,7 @@ public:
     std::vector<UINT> m_drawnItems;
     std::vector<UINT> m_measuredItems;
     void DrawItem(LPDRAWITEMSTRUCT lpDraw) override { m_drawnItems.push_back(lpDraw->itemID); }
-    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasure) override
-    {
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasure) override {
         m_measuredItems.push_back(lpMeasure->itemID);
         lpMeasure->itemHeight = kRowHeight;
     }
@@ -42,10 +41,10 @@ class PlaygroundDialog : public ScriptedDialog {
 public:
     explicit PlaygroundDialog(CWnd* pParent = nullptr) : ScriptedDialog(IDD_PLAYGROUND, pParent) {}
 
-    ReflectingButton m_btnPic;   // 1001, owner-drawn
-    CButton m_btnPlain;          // 1003, no map entries of its own
-    RecordingList m_list;        // 1000
-    CString m_strEdit;           // window text of 1006
+    ReflectingButton m_btnPic;  // 1001, owner-drawn
+    CButton m_btnPlain;         // 1003, no map entries of its own
+    RecordingList m_list;       // 1000
+    CString m_strEdit;          // window text of 1006
 
     int m_nExchanges = 0;
     std::vector<SeenCommand> m_commands;  // every WM_COMMAND, as OnCommand saw it

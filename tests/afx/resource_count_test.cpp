@@ -7,8 +7,7 @@
 namespace {
 // One run of a dialog with bound controls, bitmap looks, a system-menu item, a palette and
 // temporary wrappers of every kind.
-void RunOneDialogCycle()
-{
+void RunOneDialogCycle() {
     PlaygroundDialog dlg;
     dlg.Run([&](ScriptedDialog&) {
         CBitmapButton button;
@@ -36,27 +35,25 @@ void RunOneDialogCycle()
         CBitmap::FromHandle(static_cast<HBITMAP>(bitmap.m_hObject));
         dlg.GetDlgItem(IDC_EDIT)->SetWindowText("cycle");
         ::ReleaseDC(dlg.m_hWnd, hDC);
-        ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         dlg.EndDialog(IDOK);
     });
 }
 
-TEST(ResourceCounts, GdiAndUserObjectsDoNotGrowOverDialogRuns)
-{
+TEST(ResourceCounts, GdiAndUserObjectsDoNotGrowOverDialogRuns) {
     RunOneDialogCycle();  // the system's own one-time objects (fonts, caches) are made here
     AfxDeleteTempObjects();
     const int nGdiBefore = CountGdiObjects();
     const int nUserBefore = CountUserObjects();
     ASSERT_GT(nGdiBefore, 0) << "the count sees no GDI objects at all";
-    for (int i = 0; i < 10; ++i)
-        RunOneDialogCycle();
+    for (int i = 0; i < 10; ++i) RunOneDialogCycle();
     AfxDeleteTempObjects();
     EXPECT_EQ(CountGdiObjects(), nGdiBefore);
     EXPECT_EQ(CountUserObjects(), nUserBefore);
 }
 
-TEST(ResourceCounts, TheCountSeesObjectsComeAndGo)
-{
+TEST(ResourceCounts, TheCountSeesObjectsComeAndGo) {
     const int nGdiBefore = CountGdiObjects();
     const int nUserBefore = CountUserObjects();
     HBRUSH hBrush = ::CreateSolidBrush(RGB(1, 2, 3));
@@ -69,8 +66,7 @@ TEST(ResourceCounts, TheCountSeesObjectsComeAndGo)
     EXPECT_EQ(CountUserObjects(), nUserBefore);
 }
 
-TEST(GdiOwnership, OwnersReleaseTheirHandlesAndTemporaryWrappersNever)
-{
+TEST(GdiOwnership, OwnersReleaseTheirHandlesAndTemporaryWrappersNever) {
     HGDIOBJ hOwned = nullptr;
     {
         CBitmap bitmap;
@@ -87,7 +83,8 @@ TEST(GdiOwnership, OwnersReleaseTheirHandlesAndTemporaryWrappersNever)
     EXPECT_EQ(CGdiObject::FromHandle(hBrush), pTemp) << "one wrapper per handle";
     EXPECT_EQ(pTemp->m_hObject, hBrush);
     AfxDeleteTempObjects();
-    EXPECT_EQ(::GetObjectType(hBrush), static_cast<DWORD>(OBJ_BRUSH)) << "a temporary wrapper released its handle";
+    EXPECT_EQ(::GetObjectType(hBrush), static_cast<DWORD>(OBJ_BRUSH))
+        << "a temporary wrapper released its handle";
     ::DeleteObject(hBrush);
 
     CGdiObject holder;
@@ -101,9 +98,9 @@ TEST(GdiOwnership, OwnersReleaseTheirHandlesAndTemporaryWrappersNever)
     ::DeleteObject(hSecond);
 }
 
-TEST(WindowOwnership, TemporaryWindowWrappersNeverDestroyTheWindow)
-{
-    HWND hWnd = ::CreateWindowExA(0, "STATIC", "temp", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+TEST(WindowOwnership, TemporaryWindowWrappersNeverDestroyTheWindow) {
+    HWND hWnd =
+        ::CreateWindowExA(0, "STATIC", "temp", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hWnd, nullptr);
     CWnd* pTemp = CWnd::FromHandle(hWnd);
     EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);

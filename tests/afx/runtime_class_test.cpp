@@ -9,16 +9,13 @@ class TestTarget : public CCmdTarget {
 };
 IMPLEMENT_DYNAMIC(TestTarget, CCmdTarget)
 
-bool IsInClassList(const CRuntimeClass* pClass)
-{
+bool IsInClassList(const CRuntimeClass* pClass) {
     for (const CRuntimeClass* p = CRuntimeClass::FirstClass(); p != nullptr; p = p->m_pNextClass)
-        if (p == pClass)
-            return true;
+        if (p == pClass) return true;
     return false;
 }
 
-TEST(RuntimeClass, ClassesAreRegisteredByNameWithTheirSchema)
-{
+TEST(RuntimeClass, ClassesAreRegisteredByNameWithTheirSchema) {
     for (const CRuntimeClass* pClass : {RUNTIME_CLASS(CBitmapButton), RUNTIME_CLASS(TestTarget)}) {
         EXPECT_TRUE(IsInClassList(pClass)) << pClass->m_lpszClassName;
         EXPECT_EQ(CRuntimeClass::FromName(pClass->m_lpszClassName), pClass) << pClass->m_lpszClassName;
@@ -29,8 +26,7 @@ TEST(RuntimeClass, ClassesAreRegisteredByNameWithTheirSchema)
     EXPECT_EQ(CRuntimeClass::FromName("CNoSuchClass"), nullptr);
 }
 
-TEST(RuntimeClass, DerivationFollowsTheBaseChain)
-{
+TEST(RuntimeClass, DerivationFollowsTheBaseChain) {
     struct DerivationCase {
         const CRuntimeClass* pClass;
         const CRuntimeClass* pBase;

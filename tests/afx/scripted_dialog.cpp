@@ -8,25 +8,21 @@ const UINT_PTR kDeadlineTimer = 77;
 const UINT kDeadlineMs = 20000;
 }  // namespace
 
-INT_PTR ScriptedDialog::Run(Scenario scenario)
-{
+INT_PTR ScriptedDialog::Run(Scenario scenario) {
     m_scenario = std::move(scenario);
     return DoModal();
 }
 
-BOOL ScriptedDialog::OnInitDialog()
-{
+BOOL ScriptedDialog::OnInitDialog() {
     BOOL bResult = CDialog::OnInitDialog();
     PostMessage(kRunScenario);
     ::SetTimer(m_hWnd, kDeadlineTimer, kDeadlineMs, nullptr);
     return bResult;
 }
 
-LRESULT ScriptedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT ScriptedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kRunScenario) {
-        if (m_scenario)
-            m_scenario(*this);
+        if (m_scenario) m_scenario(*this);
         return 0;
     }
     if (message == WM_TIMER && wParam == kDeadlineTimer) {
@@ -36,8 +32,7 @@ LRESULT ScriptedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-bool TypeKeys(CWnd& dialog, int nIDFocus, std::initializer_list<WORD> keys)
-{
+bool TypeKeys(CWnd& dialog, int nIDFocus, std::initializer_list<WORD> keys) {
     ::SetForegroundWindow(dialog.m_hWnd);
     ::SetFocus(::GetDlgItem(dialog.m_hWnd, nIDFocus));
     std::vector<INPUT> inputs;

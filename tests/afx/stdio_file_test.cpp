@@ -8,27 +8,24 @@ namespace {
 // A file in a folder of its own under the temporary folder, removed at the end.
 class TempFile {
 public:
-    explicit TempFile(const std::string& contents)
-    {
+    explicit TempFile(const std::string& contents) {
         char szFolder[MAX_PATH];
         char szPath[MAX_PATH];
         if (::GetTempPathA(MAX_PATH, szFolder) == 0 || ::GetTempFileNameA(szFolder, "afx", 0, szPath) == 0)
             return;
         m_strPath = szPath;
-        HANDLE h = ::CreateFileA(szPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h =
+            ::CreateFileA(szPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         DWORD nWritten = 0;
-        bool bWritten = h != INVALID_HANDLE_VALUE &&
-                        ::WriteFile(h, contents.data(), static_cast<DWORD>(contents.size()), &nWritten, nullptr) &&
-                        nWritten == contents.size();
-        if (h != INVALID_HANDLE_VALUE)
-            ::CloseHandle(h);
-        if (!bWritten)
-            m_strPath.clear();
+        bool bWritten =
+            h != INVALID_HANDLE_VALUE &&
+            ::WriteFile(h, contents.data(), static_cast<DWORD>(contents.size()), &nWritten, nullptr) &&
+            nWritten == contents.size();
+        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+        if (!bWritten) m_strPath.clear();
     }
-    ~TempFile()
-    {
-        if (!m_strPath.empty())
-            ::DeleteFileA(m_strPath.c_str());
+    ~TempFile() {
+        if (!m_strPath.empty()) ::DeleteFileA(m_strPath.c_str());
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -39,20 +36,16 @@ private:
     std::string m_strPath;
 };
 
-std::vector<std::string> ReadLines(const char* lpszPath)
-{
+std::vector<std::string> ReadLines(const char* lpszPath) {
     std::vector<std::string> lines;
     CStdioFile file;
-    if (!file.Open(lpszPath, 0))
-        return {"(not opened)"};
+    if (!file.Open(lpszPath, 0)) return {"(not opened)"};
     CString strLine;
-    while (file.ReadString(strLine))
-        lines.push_back(strLine.str());
+    while (file.ReadString(strLine)) lines.push_back(strLine.str());
     return lines;
 }
 
-TEST(StdioFile, ReadStringGivesLinesWithoutTheirEndings)
-{
+TEST(StdioFile, ReadStringGivesLinesWithoutTheirEndings) {
     const std::string strLong(100000, 'x');
     const std::string strAtBoundary(4095, 'b');  // its CR ends one read buffer, its LF starts the next
     struct LinesCase {
@@ -77,8 +70,7 @@ TEST(StdioFile, ReadStringGivesLinesWithoutTheirEndings)
     }
 }
 
-TEST(StdioFile, AReadErrorRaisesTheFileException)
-{
+TEST(StdioFile, AReadErrorRaisesTheFileException) {
     TempFile file("some text\n");
     ASSERT_TRUE(file.Made());
     struct ReadErrorCase {
@@ -86,8 +78,16 @@ TEST(StdioFile, AReadErrorRaisesTheFileException)
         void (*read)(CStdioFile&);
     };
     const ReadErrorCase cases[] = {
-        {"ReadString", [](CStdioFile& f) { CString s; f.ReadString(s); }},
-        {"Read", [](CStdioFile& f) { char buffer[4]; f.Read(buffer, sizeof buffer); }},
+        {"ReadString",
+         [](CStdioFile& f) {
+             CString s;
+             f.ReadString(s);
+         }},
+        {"Read",
+         [](CStdioFile& f) {
+             char buffer[4];
+             f.Read(buffer, sizeof buffer);
+         }},
     };
     for (const ReadErrorCase& c : cases) {
         CStdioFile textFile;
@@ -104,8 +104,7 @@ TEST(StdioFile, AReadErrorRaisesTheFileException)
     }
 }
 
-TEST(File, ASeekBeforeTheStartRaisesTheFileException)
-{
+TEST(File, ASeekBeforeTheStartRaisesTheFileException) {
     TempFile file("abc");
     ASSERT_TRUE(file.Made());
     CFile binaryFile;
@@ -114,21 +113,22 @@ TEST(File, ASeekBeforeTheStartRaisesTheFileException)
     EXPECT_THROW(binaryFile.Seek(-10, CFile::current), CFileException);
 }
 
-TEST(File, ShareModesAreTheOnesGiven)
-{
+TEST(File, ShareModesAreTheOnesGiven) {
     struct ShareCase {
         const char* name;
         UINT nFirst, nSecond;
         BOOL bSecondOpens;
     };
     const ShareCase cases[] = {
-        {"compatibility mode shares with nobody", CFile::modeRead, CFile::modeRead | CFile::shareDenyNone, FALSE},
+        {"compatibility mode shares with nobody", CFile::modeRead, CFile::modeRead | CFile::shareDenyNone,
+         FALSE},
         {"exclusive", CFile::modeRead | CFile::shareExclusive, CFile::modeRead | CFile::shareDenyNone, FALSE},
-        {"deny write lets readers in", CFile::modeRead | CFile::shareDenyWrite, CFile::modeRead | CFile::shareDenyNone,
-         TRUE},
+        {"deny write lets readers in", CFile::modeRead | CFile::shareDenyWrite,
+         CFile::modeRead | CFile::shareDenyNone, TRUE},
         {"deny write keeps writers out", CFile::modeRead | CFile::shareDenyWrite,
          CFile::modeWrite | CFile::shareDenyNone, FALSE},
-        {"deny none", CFile::modeRead | CFile::shareDenyNone, CFile::modeReadWrite | CFile::shareDenyNone, TRUE},
+        {"deny none", CFile::modeRead | CFile::shareDenyNone, CFile::modeReadWrite | CFile::shareDenyNone,
+         TRUE},
     };
     TempFile file("shared");
     ASSERT_TRUE(file.Made());
@@ -145,8 +145,7 @@ TEST(File, ShareModesAreTheOnesGiven)
     }
 }
 
-TEST(File, OpenAndStatusOfAMissingFile)
-{
+TEST(File, OpenAndStatusOfAMissingFile) {
     TempFile file("12345");
     ASSERT_TRUE(file.Made());
     CFileStatus status;

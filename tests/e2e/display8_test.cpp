@@ -54,8 +54,8 @@ protected:
     void SetUp() override {
         PellorinTest::SetUp();
         HDC screen = GetDC(nullptr);
-        m_paletteDisplay = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0 &&
-                           GetDeviceCaps(screen, BITSPIXEL) == 8;
+        m_paletteDisplay =
+            (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0 && GetDeviceCaps(screen, BITSPIXEL) == 8;
         ReleaseDC(nullptr, screen);
         ASSERT_TRUE(m_paletteDisplay) << "this group runs on the 8-bit display";
         // The message boxes' icons come out in other colours here; the true-colour groups
@@ -67,9 +67,9 @@ protected:
         const Image expected = TextMask(ExpectedList(rows));
         const RECT area = ClientScreenRect(Control(kMapList));
         size_t differences = 0;
-        WaitUntil([&] {
-            return (differences = CountDifferences(TextMask(CaptureScreen(area)), expected)) == 0;
-        }, 5000);
+        WaitUntil(
+            [&] { return (differences = CountDifferences(TextMask(CaptureScreen(area)), expected)) == 0; },
+            5000);
         EXPECT_EQ(differences, 0u) << "the rows' text differs on the palette display";
     }
 
@@ -90,8 +90,7 @@ TEST_F(Display8, SkinShowsThroughThePaletteAndInstallWorks) {
     // The palette holds the buttons' colours only roughly; each must still show its own
     // bitmap, closer to it than to any other button's.
     const std::pair<int, const char*> buttons[] = {
-        {kOkButton, "OKU"}, {kCancelButton, "CANCELU"}, {kOptionsButton, "OPTIONSU"},
-        {kKillButton, "KILLU"}};
+        {kOkButton, "OKU"}, {kCancelButton, "CANCELU"}, {kOptionsButton, "OPTIONSU"}, {kKillButton, "KILLU"}};
     for (const auto& [id, name] : buttons) {
         const Image shown = CaptureScreen(WindowScreenRect(Control(id)));
         const std::string closest = ClosestBitmap(shown, buttons);

@@ -11,9 +11,7 @@ namespace {
 
 class Fill : public PellorinTest {
 protected:
-    int TopRow() const {
-        return static_cast<int>(SendMessageA(Control(kMapList), LB_GETTOPINDEX, 0, 0));
-    }
+    int TopRow() const { return static_cast<int>(SendMessageA(Control(kMapList), LB_GETTOPINDEX, 0, 0)); }
 
     std::vector<std::string> RowsFrom(const std::vector<std::string>& rows, int top) const {
         return {rows.begin() + top, rows.end()};

@@ -82,8 +82,7 @@ TEST_F(Install, SlotFileInUseFailsAndKeepsGameFolder) {
     AddStandardMaps(2);
     StoreFolders();
     PutOldSlotFiles();
-    HANDLE held = CreateFileA(SlotPath("ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE held = CreateFileA(SlotPath("ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     Launch();
     const std::string entry = ListedEntries()[1];

@@ -18,9 +18,7 @@ constexpr int kMapDirEdit = 1006;
 constexpr int kExeDirEdit = 1007;
 constexpr int kBrowseMapDir = 1008;
 
-bool SamePath(const std::string& a, const std::string& b) {
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
+bool SamePath(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
 class Options : public PellorinTest {
 protected:

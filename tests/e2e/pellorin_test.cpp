@@ -25,10 +25,10 @@ constexpr DWORD kStartTimeoutMs = 30000;
 constexpr DWORD kScreenTimeoutMs = 5000;
 
 const std::pair<const char*, const char*> kStandardMaps[] = {
-    {"RIVERS1", "Twin Rivers"},   {"Desert2", "Dune Sea"},        {"glacier", "Frozen Pass"},
-    {"ISLES03", "Archipelago"},   {"Canyon7", "Red Canyon"},      {"MARSH01", "Fen of Sorrows"},
+    {"RIVERS1", "Twin Rivers"},     {"Desert2", "Dune Sea"},      {"glacier", "Frozen Pass"},
+    {"ISLES03", "Archipelago"},     {"Canyon7", "Red Canyon"},    {"MARSH01", "Fen of Sorrows"},
     {"ForestA", "Whispering Wood"}, {"PLAINS9", "Green Fields"},  {"vulcan1", "Fire Mountain"},
-    {"Coast04", "Harbour Run"},   {"Tundra2", "Endless White"},   {"Valley5", "Hidden Valley"},
+    {"Coast04", "Harbour Run"},     {"Tundra2", "Endless White"}, {"Valley5", "Hidden Valley"},
 };
 
 const char kOldSlotIni[] = "[Scenario]\r\nName=Green Acres\r\n";
@@ -49,8 +49,7 @@ Image ResourceBitmap(const std::string& name) {
 
 std::string SystemText(DWORD error) {
     char text[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, error, 0x0409, text, sizeof text,
-                   nullptr);
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, error, 0x0409, text, sizeof text, nullptr);
     return text;
 }
 
@@ -105,8 +104,7 @@ void PellorinTest::Launch() {
     ASSERT_TRUE(m_app->Started()) << "cannot start " << ExePath();
     m_hDialog = WaitForTopLevel(m_app->Id(), "#32770", kMainCaption, kStartTimeoutMs);
     ASSERT_NE(m_hDialog, nullptr) << "the main window did not appear";
-    ASSERT_TRUE(WaitUntil([&] { return ListCount() > 0; }, kStartTimeoutMs))
-        << "the list was not filled";
+    ASSERT_TRUE(WaitUntil([&] { return ListCount() > 0; }, kStartTimeoutMs)) << "the list was not filled";
 }
 
 bool PellorinTest::WaitUntilClosed() { return m_app && m_app->WaitForExit(10000); }
@@ -151,8 +149,7 @@ void PellorinTest::PressKeyInMain(WORD virtualKey) {
 }
 
 void PellorinTest::ExpectMessage(const std::string& text, BoxIcon icon,
-                                 const std::vector<std::string>& buttons,
-                                 const std::string& answer) {
+                                 const std::vector<std::string>& buttons, const std::string& answer) {
     const std::optional<MessageBoxView> box = WaitForMessageBox(m_app->Id(), kAppName, 10000);
     ASSERT_TRUE(box.has_value()) << "no message box came up; expected: " << text;
     EXPECT_EQ(box->text, text);
@@ -178,17 +175,16 @@ void PellorinTest::Answer(const MessageBoxView& box, const std::string& button) 
 
 void PellorinTest::ExpectClosesSilently() {
     std::optional<MessageBoxView> box;
-    WaitUntil([&] {
-        return !m_app->IsRunning() || (box = FindMessageBox(m_app->Id(), kAppName)).has_value();
-    });
+    WaitUntil(
+        [&] { return !m_app->IsRunning() || (box = FindMessageBox(m_app->Id(), kAppName)).has_value(); });
     EXPECT_FALSE(box.has_value()) << "unexpected message: " << (box ? box->text : "");
     EXPECT_TRUE(m_app->WaitForExit(10000)) << "the program did not end";
 }
 
 void PellorinTest::ExpectLabelShows(int id, const std::string& text) {
     const RECT area = ClientScreenRect(Control(id));
-    const Image expected = RenderSkinText(area.right - area.left, area.bottom - area.top,
-                                          m_metrics.Font(), {{1, 1, text}});
+    const Image expected =
+        RenderSkinText(area.right - area.left, area.bottom - area.top, m_metrics.Font(), {{1, 1, text}});
     size_t differences = 0;
     WaitUntil([&] { return (differences = CountDifferences(CaptureScreen(area), expected)) == 0; },
               kScreenTimeoutMs);
@@ -214,10 +210,12 @@ void PellorinTest::ExpectListShows(const std::vector<std::string>& rows) {
 
 size_t PellorinTest::ButtonDifferences(int id, const Image& bitmap, int tolerance) const {
     size_t differences = 0;
-    WaitUntil([&] {
-        const Image shown = CaptureScreen(WindowScreenRect(Control(id)));
-        return (differences = CountDifferences(shown, bitmap, tolerance)) == 0;
-    }, kScreenTimeoutMs);
+    WaitUntil(
+        [&] {
+            const Image shown = CaptureScreen(WindowScreenRect(Control(id)));
+            return (differences = CountDifferences(shown, bitmap, tolerance)) == 0;
+        },
+        kScreenTimeoutMs);
     return differences;
 }
 
@@ -241,8 +239,7 @@ size_t PellorinTest::BackgroundDifferences(int tolerance, size_t* sampled) const
                             [&](const RECT& rect) { return PtInRect(&rect, point); }))
                 continue;
             ++*sampled;
-            if (!Near(shown.At(x, y), tile.At(x % tile.width, y % tile.height), tolerance))
-                ++differences;
+            if (!Near(shown.At(x, y), tile.At(x % tile.width, y % tile.height), tolerance)) ++differences;
         }
     return differences;
 }

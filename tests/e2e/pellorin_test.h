@@ -73,8 +73,7 @@ protected:
     // The next message box of the program: waits for it, checks what it says and shows, and
     // answers it with the first of its buttons unless answer names another.
     void ExpectMessage(const std::string& text, BoxIcon icon,
-                       const std::vector<std::string>& buttons = {"OK"},
-                       const std::string& answer = "");
+                       const std::vector<std::string>& buttons = {"OK"}, const std::string& answer = "");
     // The success message for the map of the entry (answered), its two files in the slot byte
     // for byte, and the entry stored as the current map.
     void ExpectInstalled(const MapFiles& map);

@@ -50,8 +50,8 @@ TEST_F(Skin, MainWindowShowsBackgroundButtonsAndRows) {
         EXPECT_EQ(shown.top - client.top, place.top) << button.bitmap;
         EXPECT_EQ(shown.right - shown.left, 58) << button.bitmap;
         EXPECT_EQ(shown.bottom - shown.top, 22) << button.bitmap;
-        EXPECT_EQ(ButtonDifferences(button.id, ResourceBitmap(std::string(button.bitmap) + "U")),
-                  0u) << button.bitmap << " does not show its Up bitmap";
+        EXPECT_EQ(ButtonDifferences(button.id, ResourceBitmap(std::string(button.bitmap) + "U")), 0u)
+            << button.bitmap << " does not show its Up bitmap";
     }
 
     size_t sampled = 0;
@@ -75,10 +75,13 @@ TEST_F(Skin, ButtonShowsDownBitmapWhileHeld) {
         // Leaving the button before letting go shows it released and clicks nothing. The move
         // is repeated while waiting: a late pointer update may have put the mouse back.
         const RECT place = WindowScreenRect(Control(button.id));
-        EXPECT_TRUE(WaitUntil([&] {
-            MoveMouse(away);
-            return CountDifferences(CaptureScreen(place), up) == 0;
-        }, 5000)) << button.bitmap << " left";
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                MoveMouse(away);
+                return CountDifferences(CaptureScreen(place), up) == 0;
+            },
+            5000))
+            << button.bitmap << " left";
         LeftButton(false, away);
     }
     // Input after the releases has been handled, so anything they did would show by now.

@@ -11,16 +11,17 @@
 namespace {
 
 TEST(MapCatalogPosix, LowerCasesOnlyAToZSoUtf8NamesStayIntact) {
-    EXPECT_EQ(MapCatalog::BaseName("\xC3\x84" "BC-\xC3\x9F.ini"), "\xC3\x84" "bc-\xC3\x9F");
+    EXPECT_EQ(MapCatalog::BaseName("\xC3\x84"
+                                   "BC-\xC3\x9F.ini"),
+              "\xC3\x84"
+              "bc-\xC3\x9F");
     TempDir dir;
     WriteFile(dir / "\xC3\x84RGER.INI", "Name=\xC3\x84rger\n");
     EXPECT_EQ(MapCatalog::Scan(dir.path()).m_entries, std::vector<MapEntry>{"\xC3\x84rger  :  \xC3\x84rger"});
 }
 
 // Reading /proc/self/mem from its start fails with EIO: a real read error, not the end of a file.
-void MakeUnreadableIni(const std::string& path) {
-    ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0);
-}
+void MakeUnreadableIni(const std::string& path) { ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0); }
 
 TEST(MapCatalogPosix, ReadErrorRaisesFileReadError) {
     TempDir dir;

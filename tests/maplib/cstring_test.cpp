@@ -40,9 +40,13 @@ TEST(CString, FindGivesTheIndexOrMinusOne) {
 }
 
 TEST(CString, MakeLowerFollowsTheAnsiCodePage) {
-    CString text("MYMAP02 \xC4" "RGER");  // A with diaeresis in code page 1252
+    CString text(
+        "MYMAP02 \xC4"
+        "RGER");  // A with diaeresis in code page 1252
     text.MakeLower();
-    EXPECT_STREQ(text, "mymap02 \xE4" "rger");
+    EXPECT_STREQ(text,
+                 "mymap02 \xE4"
+                 "rger");
 }
 
 TEST(CString, BufferIsTrimmedAtItsZeroOrToTheGivenLength) {

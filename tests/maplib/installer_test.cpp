@@ -7,8 +7,10 @@ namespace {
 
 const char kNoSelectionText[] =
     "Please Select a Map From the List then Press OK\r\nYou may also Double Click to select a Map.\r\n";
-const char kNoExeDirText[] = "Dude! You need to set your Taldrin Executable Dir.\r\nClick the Settings button'.";
-const char kNoMapsText[] = "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
+const char kNoExeDirText[] =
+    "Dude! You need to set your Taldrin Executable Dir.\r\nClick the Settings button'.";
+const char kNoMapsText[] =
+    "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
 
 struct CheckCase {
     const char* what;
@@ -23,13 +25,20 @@ struct CheckCase {
 
 TEST_F(InstallerTest, ChecksComeInOrderAndChangeNothing) {
     const CheckCase cases[] = {
-        {"empty selection", "", "abcdefg", false, true, InstallOutcome::NoSelection, kNoSelectionText, MessageStyle::Exclamation},
-        {"empty selection, nothing set", "", "", true, false, InstallOutcome::NoSelection, kNoSelectionText, MessageStyle::Exclamation},
-        {"installed already", "abcdefg  :  T", "abcdefg  :  T", false, true, InstallOutcome::AlreadyInstalled, "", MessageStyle::None},
-        {"installed already, before the folder checks", "abcdefg", "abcdefg", true, false, InstallOutcome::AlreadyInstalled, "", MessageStyle::None},
-        {"case differs: not the installed one", "abcdefg", "ABCDEFG", false, false, InstallOutcome::NoExeDir, kNoExeDirText, MessageStyle::Exclamation},
-        {"no game folder before no maps", "abcdefg", "", true, false, InstallOutcome::NoExeDir, kNoExeDirText, MessageStyle::Exclamation},
-        {"no maps", "abcdefg", "", true, true, InstallOutcome::NoMaps, kNoMapsText, MessageStyle::Exclamation},
+        {"empty selection", "", "abcdefg", false, true, InstallOutcome::NoSelection, kNoSelectionText,
+         MessageStyle::Exclamation},
+        {"empty selection, nothing set", "", "", true, false, InstallOutcome::NoSelection, kNoSelectionText,
+         MessageStyle::Exclamation},
+        {"installed already", "abcdefg  :  T", "abcdefg  :  T", false, true, InstallOutcome::AlreadyInstalled,
+         "", MessageStyle::None},
+        {"installed already, before the folder checks", "abcdefg", "abcdefg", true, false,
+         InstallOutcome::AlreadyInstalled, "", MessageStyle::None},
+        {"case differs: not the installed one", "abcdefg", "ABCDEFG", false, false, InstallOutcome::NoExeDir,
+         kNoExeDirText, MessageStyle::Exclamation},
+        {"no game folder before no maps", "abcdefg", "", true, false, InstallOutcome::NoExeDir, kNoExeDirText,
+         MessageStyle::Exclamation},
+        {"no maps", "abcdefg", "", true, true, InstallOutcome::NoMaps, kNoMapsText,
+         MessageStyle::Exclamation},
     };
     MakeMap("abcdefg", "T");
     MakeOldSlot();
@@ -48,7 +57,7 @@ struct InstallCase {
     const char* what;
     std::vector<const char*> mapFiles;  // base names of the maps in the folder
     std::string selected;
-    const char* installedFrom;          // the map whose files must land in the slot
+    const char* installedFrom;  // the map whose files must land in the slot
 };
 
 TEST_F(InstallerTest, InstallsTheFilesOfTheEntrysBaseName) {
@@ -57,7 +66,10 @@ TEST_F(InstallerTest, InstallsTheFilesOfTheEntrysBaseName) {
         {"seven characters, no title", {"abcdefg"}, "abcdefg", "abcdefg"},
         {"shorter base name and a title", {"abc"}, "abc  :  Short", "abc"},
         {"shorter base name, no title", {"abc"}, "abc", "abc"},
-        {"longer base name beside its first seven", {"abcdefghij", "abcdefg"}, "abcdefghij  :  Long", "abcdefghij"},
+        {"longer base name beside its first seven",
+         {"abcdefghij", "abcdefg"},
+         "abcdefghij  :  Long",
+         "abcdefghij"},
         {"separator again inside the title", {"abc"}, "abc  :  A  :  B", "abc"},
         {"files in upper case", {"UPPER01"}, "upper01  :  Upper", "UPPER01"},
     };
@@ -70,9 +82,11 @@ TEST_F(InstallerTest, InstallsTheFilesOfTheEntrysBaseName) {
 
             const InstallOutcome outcome = Install(c.selected);
             EXPECT_EQ(outcome.kind, InstallOutcome::Installed);
-            EXPECT_EQ(outcome.message, c.selected + " transfered to scm01ea\r\n Select 'Green Acres' to play this map.");
+            EXPECT_EQ(outcome.message,
+                      c.selected + " transfered to scm01ea\r\n Select 'Green Acres' to play this map.");
             EXPECT_EQ(outcome.style, MessageStyle::Information);
-            EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"), ReadFile(m_maps / (std::string(c.installedFrom) + ".ini")));
+            EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"),
+                      ReadFile(m_maps / (std::string(c.installedFrom) + ".ini")));
             EXPECT_EQ(ReadFile(m_game / "SCM01EA.bin"), BinContents(c.installedFrom));
             EXPECT_EQ(FolderNames(ExeDir()), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
             EXPECT_EQ(m_store.LoadCurrentMap(), c.selected);
@@ -86,7 +100,8 @@ TEST_F(InstallerTest, SuccessMessageHoldsAnEntryOfAnyLength) {
     const std::string selected = "abcdefg  :  " + title;
     const InstallOutcome outcome = Install(selected);
     ASSERT_EQ(outcome.kind, InstallOutcome::Installed);
-    EXPECT_EQ(outcome.message, selected + " transfered to scm01ea\r\n Select 'Green Acres' to play this map.");
+    EXPECT_EQ(outcome.message,
+              selected + " transfered to scm01ea\r\n Select 'Green Acres' to play this map.");
 }
 
 TEST_F(InstallerTest, InstallsOverSlotFilesNamedInAnotherCase) {
@@ -127,7 +142,8 @@ TEST_F(InstallerTest, FailedCopyLeavesSlotAndCurrentMapAsTheyWere) {
             if (hadOldSlot) MakeOldSlot();
             const std::string exeDir = c.gameFolderMissing ? m_game / "missing" : ExeDir();
 
-            const InstallOutcome outcome = MapInstaller::Install(c.selected, "", false, MapDir(), exeDir, m_store);
+            const InstallOutcome outcome =
+                MapInstaller::Install(c.selected, "", false, MapDir(), exeDir, m_store);
             EXPECT_EQ(outcome.kind, InstallOutcome::CopyFailed);
             EXPECT_EQ(outcome.message, SystemText(c.error));
             EXPECT_EQ(outcome.style, MessageStyle::Exclamation);
@@ -148,7 +164,10 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
         {"both present", {"SCM01EA.ini", "SCM01EA.bin"}, RemoveOutcome::Removed, {}},
         {"both in another case", {"scm01ea.ini", "Scm01Ea.BIN"}, RemoveOutcome::Removed, {}},
         {"both absent", {}, RemoveOutcome::DeleteFailed, {}},
-        {"only the .bin: the .INI fails first, the .BIN stays", {"SCM01EA.bin"}, RemoveOutcome::DeleteFailed, {"scm01ea.bin"}},
+        {"only the .bin: the .INI fails first, the .BIN stays",
+         {"SCM01EA.bin"},
+         RemoveOutcome::DeleteFailed,
+         {"scm01ea.bin"}},
         {"only the .ini: deleted, then the .BIN fails", {"SCM01EA.ini"}, RemoveOutcome::DeleteFailed, {}},
     };
     for (const RemoveCase& c : cases) {

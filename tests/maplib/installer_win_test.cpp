@@ -39,7 +39,8 @@ TEST_F(InstallerTest, SlotFileHeldOpenFailsWithTheSystemsTextAndChangesNothing) 
         {".bin shared with nobody", "SCM01EA.bin", 0, ERROR_SHARING_VIOLATION},
         {".ini shared for reading", "SCM01EA.ini", FILE_SHARE_READ, ERROR_SHARING_VIOLATION},
         {".bin shared for reading", "SCM01EA.bin", FILE_SHARE_READ, ERROR_SHARING_VIOLATION},
-        {".ini shared for writing, not deleting", "SCM01EA.ini", FILE_SHARE_READ | FILE_SHARE_WRITE, ERROR_ACCESS_DENIED},
+        {".ini shared for writing, not deleting", "SCM01EA.ini", FILE_SHARE_READ | FILE_SHARE_WRITE,
+         ERROR_ACCESS_DENIED},
         {".bin shared for writing, not deleting: the new .ini is put back", "SCM01EA.bin",
          FILE_SHARE_READ | FILE_SHARE_WRITE, ERROR_ACCESS_DENIED},
     };

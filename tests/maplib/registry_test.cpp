@@ -21,7 +21,8 @@ protected:
         if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return names;
         char name[256];
         DWORD size = sizeof name;
-        for (DWORD i = 0; RegEnumKeyExA(hKey, i, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        for (DWORD i = 0;
+             RegEnumKeyExA(hKey, i, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
              ++i, size = sizeof name) {
             names.emplace_back(name, size);
         }

@@ -22,7 +22,8 @@ TEST_F(SettingsFileTest, IsNamedAfterTheProgramAndWrittenWithoutLeftovers) {
     m_store.SaveCurrentMap("mymap01  :  Twin Rivers");
     EXPECT_EQ(ReadFile(SettingsFile()),
               "[TaldrinMap]\nMapDir=/maps\nExeDir=/game\nCurrent Map=mymap01  :  Twin Rivers\n");
-    EXPECT_EQ(FolderNames(SettingsFolder()), std::vector<std::string>{std::string(kTestProgramName) + ".ini"});
+    EXPECT_EQ(FolderNames(SettingsFolder()),
+              std::vector<std::string>{std::string(kTestProgramName) + ".ini"});
 }
 
 TEST_F(SettingsFileTest, FallsBackToDotConfigInTheHomeFolder) {
@@ -42,17 +43,21 @@ TEST_F(SettingsFileTest, FallsBackToDotConfigInTheHomeFolder) {
 
 TEST_F(SettingsFileTest, SectionAndValueNamesMatchWithoutRegardToCase) {
     MakeFolder(SettingsFolder());
-    WriteFile(SettingsFile(), "[TALDRINMAP]\r\nmapdir=/x\r\nCURRENT MAP=m\r\n\r\n[Other]\nExeDir=/not this\n");
+    WriteFile(SettingsFile(),
+              "[TALDRINMAP]\r\nmapdir=/x\r\nCURRENT MAP=m\r\n\r\n[Other]\nExeDir=/not this\n");
     EXPECT_EQ(m_store.LoadFolders().mapDir, "/x");
     EXPECT_EQ(m_store.LoadFolders().exeDir, "");
     EXPECT_EQ(m_store.LoadCurrentMap(), "m");
     m_store.SaveCurrentMap("n");
-    EXPECT_EQ(ReadFile(SettingsFile()), "[TALDRINMAP]\nmapdir=/x\nCURRENT MAP=n\n[Other]\nExeDir=/not this\n");
+    EXPECT_EQ(ReadFile(SettingsFile()),
+              "[TALDRINMAP]\nmapdir=/x\nCURRENT MAP=n\n[Other]\nExeDir=/not this\n");
 }
 
 TEST_F(SettingsFileTest, GarbledFileReadsAsNothingStoredAndIsReplacedByTheNextWrite) {
     const std::string garbled[] = {
-        std::string("\x7F" "ELF\0\0\x01", 7),
+        std::string("\x7F"
+                    "ELF\0\0\x01",
+                    7),
         "MapDir=/before any section\n",
         "[TaldrinMap\nMapDir=/x\n",
         "[TaldrinMap]\nMapDir\n",
@@ -76,7 +81,8 @@ TEST_F(SettingsFileTest, UnreadableFileReadsAsNothingStored) {
     MakeFolder(SettingsFile());  // a folder where the file should be
     m_store.SaveFolders("/maps", "/game");
     EXPECT_EQ(m_store.LoadFolders().mapDir, "");
-    EXPECT_EQ(FolderNames(SettingsFolder()), std::vector<std::string>{std::string(kTestProgramName) + ".ini"});
+    EXPECT_EQ(FolderNames(SettingsFolder()),
+              std::vector<std::string>{std::string(kTestProgramName) + ".ini"});
 }
 
 }  // namespace

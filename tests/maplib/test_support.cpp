@@ -18,7 +18,7 @@ TempDir::TempDir() {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (;;) {
         const fs::path candidate = fs::temp_directory_path() /
-            ("maplib-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+                                   ("maplib-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         if (fs::create_directory(candidate)) {
             m_path = candidate.string();
             return;

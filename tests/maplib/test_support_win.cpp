@@ -10,8 +10,8 @@ const char kProgramSuffix[] = ".exe";
 
 std::string SystemText(unsigned long code) {
     char buffer[256];
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0x0409, buffer,
-                                        sizeof buffer, nullptr);
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0x0409, buffer, sizeof buffer, nullptr);
     return std::string(buffer, length);
 }
 

@@ -15,12 +15,12 @@ struct BmpFileShape {
     uint32_t biCompression = 0;
     uint32_t biSizeImage = 0;
     uint32_t biClrUsed = 0;
-    int nTableEntries = -1;              // written colour entries; -1: what the header implies
-    uint32_t nGapBeforeBits = 0;         // bytes of 0xEE between the colour table and the bits
-    bool bOffBitsZero = false;           // bfOffBits 0 instead of the bits' real offset
-    int64_t nOffBits = -1;               // an explicit bfOffBits
-    int64_t nBitsBytes = -1;             // bytes of bits written; -1: the rows' size
-    int64_t nTotalSize = -1;             // cut the file to this many bytes
+    int nTableEntries = -1;       // written colour entries; -1: what the header implies
+    uint32_t nGapBeforeBits = 0;  // bytes of 0xEE between the colour table and the bits
+    bool bOffBitsZero = false;    // bfOffBits 0 instead of the bits' real offset
+    int64_t nOffBits = -1;        // an explicit bfOffBits
+    int64_t nBitsBytes = -1;      // bytes of bits written; -1: the rows' size
+    int64_t nTotalSize = -1;      // cut the file to this many bytes
 };
 
 // Colour entry i of a crafted table, and byte i of crafted bits.

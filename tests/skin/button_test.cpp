@@ -17,8 +17,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_dialog.Open()); }
     void TearDown() override { DeleteSharedPalette(); }
 
-    void SetPressed(CCustomBitmapButton& button, bool bPressed)
-    {
+    void SetPressed(CCustomBitmapButton& button, bool bPressed) {
         ::SendMessageA(button.m_hWnd, BM_SETSTATE, bPressed, 0);
         m_dialog.Pump();
     }
@@ -27,23 +26,19 @@ protected:
 };
 
 // Pixels of the button's client area that differ from the named bitmap.
-int PixelsUnlike(const CWnd& button, LPCSTR lpszBitmap)
-{
+int PixelsUnlike(const CWnd& button, LPCSTR lpszBitmap) {
     const FixtureDib dib = LoadFixtureDib(lpszBitmap);
     const PixelCapture shown = CaptureWindow(button.m_hWnd, RECT{0, 0, dib.nWidth, dib.nHeight});
-    if (!shown.IsValid() || dib.pixels.empty())
-        return -1;
+    if (!shown.IsValid() || dib.pixels.empty()) return -1;
     int nWrong = 0;
     for (int y = 0; y < dib.nHeight; ++y)
-        for (int x = 0; x < dib.nWidth; ++x)
-            nWrong += shown.At(x, y) != dib.At(x, y);
+        for (int x = 0; x < dib.nWidth; ++x) nWrong += shown.At(x, y) != dib.At(x, y);
     return nWrong;
 }
 
 }  // namespace
 
-TEST_F(BitmapButton, TakesItsBitmapsSizeAtItsTemplatePosition)
-{
+TEST_F(BitmapButton, TakesItsBitmapsSizeAtItsTemplatePosition) {
     struct Case {
         const CCustomBitmapButton* pButton;
         const char* pszUp;
@@ -61,8 +56,7 @@ TEST_F(BitmapButton, TakesItsBitmapsSizeAtItsTemplatePosition)
     EXPECT_EQ(rcOK.top, m_dialog.m_rcOKTemplate.top);
 }
 
-TEST_F(BitmapButton, WithoutItsBitmapKeepsItsSize)
-{
+TEST_F(BitmapButton, WithoutItsBitmapKeepsItsSize) {
     const RECT rc = m_dialog.ChildRect(m_dialog.m_btnNope);
     ASSERT_NE(m_dialog.m_btnNope.m_pSurface, nullptr);
     EXPECT_EQ(m_dialog.m_btnNope.m_pSurface->m_bm.bmWidth, 0);
@@ -72,8 +66,7 @@ TEST_F(BitmapButton, WithoutItsBitmapKeepsItsSize)
     EXPECT_EQ(rc.bottom, m_dialog.m_rcNopeTemplate.bottom);
 }
 
-TEST_F(BitmapButton, PressedShowsTheDownBitmapAndReleasedTheUpOne)
-{
+TEST_F(BitmapButton, PressedShowsTheDownBitmapAndReleasedTheUpOne) {
     CCustomBitmapButton& ok = m_dialog.m_btnOK;
     const HBITMAP hUp = ok.m_pSurface->m_hBitmap;
     m_dialog.Invalidate();
@@ -95,17 +88,16 @@ TEST_F(BitmapButton, PressedShowsTheDownBitmapAndReleasedTheUpOne)
     EXPECT_NE(ok.m_pSurface->m_hBitmap, hDown);
 }
 
-TEST_F(BitmapButton, ChoosesTheFirstLookThatHasABitmap)
-{
+TEST_F(BitmapButton, ChoosesTheFirstLookThatHasABitmap) {
     struct Case {
         const char* pszName;
         const CCustomBitmapButton* pButton;
         UINT nItemState;
         CCustomBitmapButton::ButtonState look;
     };
-    const CCustomBitmapButton* pOK = &m_dialog.m_btnOK;     // OKU, OKD
-    const CCustomBitmapButton* pFoc = &m_dialog.m_btnFoc;   // FOCU, FOCF, FOCX
-    const CCustomBitmapButton* pNope = &m_dialog.m_btnNope; // none
+    const CCustomBitmapButton* pOK = &m_dialog.m_btnOK;      // OKU, OKD
+    const CCustomBitmapButton* pFoc = &m_dialog.m_btnFoc;    // FOCU, FOCF, FOCX
+    const CCustomBitmapButton* pNope = &m_dialog.m_btnNope;  // none
     const Case cases[] = {
         {"OK plain", pOK, 0, CCustomBitmapButton::Up},
         {"OK pushed", pOK, ODS_SELECTED, CCustomBitmapButton::Down},
@@ -118,12 +110,10 @@ TEST_F(BitmapButton, ChoosesTheFirstLookThatHasABitmap)
         {"Foc focused and disabled", pFoc, ODS_FOCUS | ODS_DISABLED, CCustomBitmapButton::Focused},
         {"Nope pushed: nothing loaded", pNope, ODS_SELECTED | ODS_FOCUS, CCustomBitmapButton::Up},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.pButton->ChooseLook(c.nItemState), c.look) << c.pszName;
+    for (const Case& c : cases) EXPECT_EQ(c.pButton->ChooseLook(c.nItemState), c.look) << c.pszName;
 }
 
-TEST_F(BitmapButton, DrawsTheFocusedAndDisabledLooksWhereTheyExist)
-{
+TEST_F(BitmapButton, DrawsTheFocusedAndDisabledLooksWhereTheyExist) {
     CCustomBitmapButton& foc = m_dialog.m_btnFoc;
     EXPECT_EQ(PixelsUnlike(foc, "FOCU"), 0);
     foc.SetFocus();
@@ -138,8 +128,7 @@ TEST_F(BitmapButton, DrawsTheFocusedAndDisabledLooksWhereTheyExist)
     EXPECT_EQ(PixelsUnlike(m_dialog.m_btnOK, "OKU"), 0) << "OK has no focused bitmap";
 }
 
-TEST_F(BitmapButton, ANewCaptionTakesEffectAtTheNextChangeOfLook)
-{
+TEST_F(BitmapButton, ANewCaptionTakesEffectAtTheNextChangeOfLook) {
     CCustomBitmapButton& ok = m_dialog.m_btnOK;
     ok.SetWindowText("Cancel");
     m_dialog.Invalidate();
@@ -151,8 +140,7 @@ TEST_F(BitmapButton, ANewCaptionTakesEffectAtTheNextChangeOfLook)
     EXPECT_EQ(PixelsUnlike(ok, "CANCELU"), 0);
 }
 
-TEST_F(BitmapButton, ClicksReachOnlyTheOwnersOnCommand)
-{
+TEST_F(BitmapButton, ClicksReachOnlyTheOwnersOnCommand) {
     HWND hOK = m_dialog.m_btnOK.m_hWnd;
     ::SendMessageA(hOK, BM_CLICK, 0, 0);
     m_dialog.Pump();
@@ -169,8 +157,7 @@ TEST_F(BitmapButton, ClicksReachOnlyTheOwnersOnCommand)
     EXPECT_EQ(m_dialog.m_nDoubleClicksSeenByMessageMap, 1) << "double clicks are not consumed";
 }
 
-TEST(CustomBitmapButtonClass, CarriesItsRunTimeClass)
-{
+TEST(CustomBitmapButtonClass, CarriesItsRunTimeClass) {
     CCustomBitmapButton button;
     const CRuntimeClass* pClass = button.GetRuntimeClass();
     EXPECT_STREQ(pClass->m_lpszClassName, "CCustomBitmapButton");

@@ -19,16 +19,12 @@ const char kWarning[] =
     "16 Color Systems Not Supported.\r\n Using control panel please increase the number of colors to 256.";
 
 int g_nFakeDepth = 4;
-int FakeScreenDepth()
-{
-    return g_nFakeDepth;
-}
+int FakeScreenDepth() { return g_nFakeDepth; }
 
 class FewColors : public ::testing::Test {
 protected:
     void SetUp() override { SetScreenDepthQuery(FakeScreenDepth); }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetScreenDepthQuery(nullptr);
         DeleteSharedPalette();
     }
@@ -36,16 +32,14 @@ protected:
 };
 
 // Wine's message box may show "\r\n" as a line break with or without the "\r".
-std::string WithoutCarriageReturns(std::string s)
-{
+std::string WithoutCarriageReturns(std::string s) {
     s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     return s;
 }
 
 }  // namespace
 
-TEST_F(FewColors, EverySurfaceWarnsAndLooksUpTheSixteenColourName)
-{
+TEST_F(FewColors, EverySurfaceWarnsAndLooksUpTheSixteenColourName) {
     struct Case {
         int nDepth;
         HINSTANCE hInstance;
@@ -82,8 +76,7 @@ TEST_F(FewColors, EverySurfaceWarnsAndLooksUpTheSixteenColourName)
     }
 }
 
-TEST_F(FewColors, NoResourceBitmapIsDrawn)
-{
+TEST_F(FewColors, NoResourceBitmapIsDrawn) {
     g_nFakeDepth = 4;
     MessageBoxWatcher watcher;
     const char* const names[] = {"OKU", "OKD", "MAIN"};

@@ -1,15 +1,13 @@
 // Decoding of the test bitmaps (8 bits with a colour table, or 24 bits; bottom-up).
 #include "fixture_dib.h"
 
-FixtureDib LoadFixtureDib(LPCSTR lpszName)
-{
+FixtureDib LoadFixtureDib(LPCSTR lpszName) {
     FixtureDib dib;
     HMODULE hModule = GetModuleHandleA(nullptr);
     HRSRC hFound = FindResourceA(hModule, lpszName, RT_BITMAP);
     HGLOBAL hLoaded = hFound != nullptr ? LoadResource(hModule, hFound) : nullptr;
     const auto* pData = hLoaded != nullptr ? static_cast<const BYTE*>(LockResource(hLoaded)) : nullptr;
-    if (pData == nullptr)
-        return dib;
+    if (pData == nullptr) return dib;
     const auto* pHeader = reinterpret_cast<const BITMAPINFOHEADER*>(pData);
     const int nBits = pHeader->biBitCount;
     const int nColors = pHeader->biClrUsed != 0 ? static_cast<int>(pHeader->biClrUsed) : nBits == 8 ? 256 : 0;

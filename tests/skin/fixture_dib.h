@@ -7,8 +7,8 @@
 struct FixtureDib {
     int nWidth = 0;
     int nHeight = 0;
-    std::vector<RGBQUAD> colors;         // the colour table
-    std::vector<COLORREF> pixels;        // top row first
+    std::vector<RGBQUAD> colors;   // the colour table
+    std::vector<COLORREF> pixels;  // top row first
 
     COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * nWidth + x)]; }
 };

@@ -9,8 +9,7 @@ namespace {
 
 class GdiObjects : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_dialog.Open());
         ASSERT_GT(CountGdiObjects(), 0) << "the count sees no GDI objects at all";
         ChangeLooks(4);  // whatever is made once per run is made now
@@ -18,15 +17,13 @@ protected:
     }
     void TearDown() override { DeleteSharedPalette(); }
 
-    void ChangeLooks(int nChanges)
-    {
+    void ChangeLooks(int nChanges) {
         for (int i = 0; i < nChanges; ++i) {
             ::SendMessageA(m_dialog.m_btnOK.m_hWnd, BM_SETSTATE, i % 2 == 0, 0);
             m_dialog.Pump();
         }
     }
-    void Repaint(int nTimes)
-    {
+    void Repaint(int nTimes) {
         for (int i = 0; i < nTimes; ++i) {
             ::RedrawWindow(m_dialog.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             m_dialog.Pump();
@@ -39,8 +36,7 @@ protected:
 }  // namespace
 
 // The checks below mean something only if the count follows objects as they come and go.
-TEST(GdiObjectCount, SeesAnObjectComeAndGo)
-{
+TEST(GdiObjectCount, SeesAnObjectComeAndGo) {
     const int nBefore = CountGdiObjects();
     ASSERT_GT(nBefore, 0) << "the count sees no GDI objects at all";
     const HBRUSH hBrush = ::CreateSolidBrush(RGB(1, 2, 3));
@@ -50,15 +46,13 @@ TEST(GdiObjectCount, SeesAnObjectComeAndGo)
     EXPECT_EQ(CountGdiObjects(), nBefore);
 }
 
-TEST_F(GdiObjects, StayFlatOverAThousandChangesOfLook)
-{
+TEST_F(GdiObjects, StayFlatOverAThousandChangesOfLook) {
     const int nBefore = CountGdiObjects();
     ChangeLooks(1000);
     EXPECT_EQ(CountGdiObjects(), nBefore);
 }
 
-TEST_F(GdiObjects, StayFlatOverAThousandRepaints)
-{
+TEST_F(GdiObjects, StayFlatOverAThousandRepaints) {
     m_dialog.m_listMaps.m_pTexts->Add("alpha  :  A");
     m_dialog.m_listMaps.AddString("alpha");
     m_dialog.m_lblSelected.m_strText = "Current Map";

@@ -20,13 +20,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_dialog.Open()); }
     void TearDown() override { DeleteSharedPalette(); }
 
-    void AddMap(const char* pszText)
-    {
+    void AddMap(const char* pszText) {
         m_dialog.m_listMaps.m_pTexts->Add(pszText);
         m_dialog.m_listMaps.AddString(pszText);
     }
-    RECT ItemRect(int nIndex) const
-    {
+    RECT ItemRect(int nIndex) const {
         RECT rc = {};
         ::SendMessageA(m_dialog.m_listMaps.m_hWnd, LB_GETITEMRECT, nIndex, reinterpret_cast<LPARAM>(&rc));
         return rc;
@@ -36,8 +34,7 @@ protected:
 };
 
 // The font may be smoothed: its edge pixels mix the text colour into the cell colour.
-bool IsTextOnCell(COLORREF c)
-{
+bool IsTextOnCell(COLORREF c) {
     const int nRed = GetRValue(c), nGreen = GetGValue(c), nBlue = GetBValue(c);
     const int nMixedRed = 4 + (6 * nGreen + 127) / 255;
     const int nMixedBlue = (10 * nGreen + 127) / 255;
@@ -45,15 +42,14 @@ bool IsTextOnCell(COLORREF c)
 }
 
 struct RowLook {
-    bool bCellAtOneOne = false;          // the first cell's corner is at (1, 1)
-    bool bDrawnAtEdge = false;           // something drawn in the top row or the left column
-    int nTextPixels = 0;                 // exactly the text colour
-    int nCellPixels = 0;                 // exactly the cell colour
-    int nForeignPixels = 0;              // neither the background nor text on cells
+    bool bCellAtOneOne = false;  // the first cell's corner is at (1, 1)
+    bool bDrawnAtEdge = false;   // something drawn in the top row or the left column
+    int nTextPixels = 0;         // exactly the text colour
+    int nCellPixels = 0;         // exactly the cell colour
+    int nForeignPixels = 0;      // neither the background nor text on cells
 };
 
-RowLook LookOf(const PixelCapture& shown, const RECT& rc, COLORREF background)
-{
+RowLook LookOf(const PixelCapture& shown, const RECT& rc, COLORREF background) {
     RowLook look;
     look.bCellAtOneOne = shown.At(rc.left + 1, rc.top + 1) == kCell;
     for (int y = rc.top; y < rc.bottom; ++y)
@@ -61,8 +57,7 @@ RowLook LookOf(const PixelCapture& shown, const RECT& rc, COLORREF background)
             const COLORREF c = shown.At(x, y);
             look.nTextPixels += c == kText;
             look.nCellPixels += c == kCell;
-            if (c == background)
-                continue;
+            if (c == background) continue;
             look.nForeignPixels += !IsTextOnCell(c);
             look.bDrawnAtEdge |= y == rc.top || x == rc.left;
         }
@@ -71,8 +66,7 @@ RowLook LookOf(const PixelCapture& shown, const RECT& rc, COLORREF background)
 
 }  // namespace
 
-TEST_F(OwnerDrawText, RowsAreEighteenPixelsHighAndAllLookAlike)
-{
+TEST_F(OwnerDrawText, RowsAreEighteenPixelsHighAndAllLookAlike) {
     AddMap("same  :  Same Map");
     AddMap("same  :  Same Map");
     AddMap("same  :  Same Map");
@@ -96,8 +90,7 @@ TEST_F(OwnerDrawText, RowsAreEighteenPixelsHighAndAllLookAlike)
         EXPECT_FALSE(look.bDrawnAtEdge);
         EXPECT_GT(look.nTextPixels, 20);
         EXPECT_EQ(look.nForeignPixels, 0) << "no selection colour, no focus rectangle";
-        if (i == 0)
-            first = look;
+        if (i == 0) first = look;
         EXPECT_EQ(look.nTextPixels, first.nTextPixels);
         EXPECT_EQ(look.nCellPixels, first.nCellPixels);
     }
@@ -107,8 +100,7 @@ TEST_F(OwnerDrawText, RowsAreEighteenPixelsHighAndAllLookAlike)
                 ASSERT_EQ(shown.At(x, 18 * i + y), shown.At(x, y)) << "row " << i << " at " << x << "," << y;
 }
 
-TEST_F(OwnerDrawText, AnItemBeyondTheTextsDrawsNothing)
-{
+TEST_F(OwnerDrawText, AnItemBeyondTheTextsDrawsNothing) {
     AddMap("alpha");
     m_dialog.m_listMaps.AddString("no text");
     m_dialog.Pump();
@@ -123,8 +115,7 @@ TEST_F(OwnerDrawText, AnItemBeyondTheTextsDrawsNothing)
     EXPECT_EQ(second.nTextPixels, 0);
 }
 
-TEST_F(OwnerDrawText, TheLabelDrawsItsOwnTextOnly)
-{
+TEST_F(OwnerDrawText, TheLabelDrawsItsOwnTextOnly) {
     CTextLabel& label = m_dialog.m_lblSelected;
     RECT rcClient;
     ::GetClientRect(label.m_hWnd, &rcClient);
@@ -149,13 +140,11 @@ TEST_F(OwnerDrawText, TheLabelDrawsItsOwnTextOnly)
     const PixelCapture pressed = CaptureWindow(label.m_hWnd, rcClient);
     int nChanged = 0;
     for (int y = 0; y < rcClient.bottom; ++y)
-        for (int x = 0; x < rcClient.right; ++x)
-            nChanged += pressed.At(x, y) != shown.At(x, y);
+        for (int x = 0; x < rcClient.right; ++x) nChanged += pressed.At(x, y) != shown.At(x, y);
     EXPECT_EQ(nChanged, 0) << "pressed and focused, the label looks the same";
 }
 
-TEST(MapListBoxDrawItem, DrawsTheFirstTextForTheFocusOfAnEmptyList)
-{
+TEST(MapListBoxDrawItem, DrawsTheFirstTextForTheFocusOfAnEmptyList) {
     CMapListBox list;
     list.m_pTexts->Add("first");
     list.m_pTexts->Add("second");
@@ -183,8 +172,7 @@ TEST(MapListBoxDrawItem, DrawsTheFirstTextForTheFocusOfAnEmptyList)
     EXPECT_EQ(LookOf(PixelCapture(hDC, request.rcItem), request.rcItem, RGB(255, 255, 255)).nCellPixels, 0);
 }
 
-TEST(MapListBoxMeasureItem, GivesEighteenPixels)
-{
+TEST(MapListBoxMeasureItem, GivesEighteenPixels) {
     CMapListBox list;
     MEASUREITEMSTRUCT request = {};
     request.itemWidth = 77;
@@ -193,8 +181,7 @@ TEST(MapListBoxMeasureItem, GivesEighteenPixels)
     EXPECT_EQ(request.itemWidth, 77u);
 }
 
-TEST(DrawItemTextAt, StartsOnePixelRightAndDownOfTheRectangle)
-{
+TEST(DrawItemTextAt, StartsOnePixelRightAndDownOfTheRectangle) {
     ScreenDC screen;
     MemoryCanvas canvas(screen, 120, 60);
     ASSERT_TRUE(canvas.IsValid());

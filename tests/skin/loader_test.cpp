@@ -14,12 +14,11 @@ struct AcceptedCase {
     const char* pszName;
     BmpFileShape shape;
     uint32_t nBlockSize;
-    uint32_t nClrUsed;                   // biClrUsed in the block
-    uint32_t nSizeImage;                 // biSizeImage in the block
+    uint32_t nClrUsed;    // biClrUsed in the block
+    uint32_t nSizeImage;  // biSizeImage in the block
 };
 
-BmpFileShape Shape(int32_t nWidth, int32_t nHeight, uint16_t nBits, uint32_t nClrUsed = 0)
-{
+BmpFileShape Shape(int32_t nWidth, int32_t nHeight, uint16_t nBits, uint32_t nClrUsed = 0) {
     BmpFileShape shape;
     shape.biWidth = nWidth;
     shape.biHeight = nHeight;
@@ -29,8 +28,7 @@ BmpFileShape Shape(int32_t nWidth, int32_t nHeight, uint16_t nBits, uint32_t nCl
 }
 
 template <typename Change>
-BmpFileShape With(BmpFileShape shape, Change change)
-{
+BmpFileShape With(BmpFileShape shape, Change change) {
     change(shape);
     return shape;
 }
@@ -43,15 +41,28 @@ const AcceptedCase kAccepted[] = {
     {"4 bits", Shape(5, 3, 4), 40 + 64 + 12, 16, 12},
     {"16 bits with one colour", Shape(3, 2, 16, 1), 40 + 4 + 16, 1, 16},
     {"top-down, image size 0", Shape(3, -2, 8, 2), 40 + 8 + 8, 2, 8},
-    {"bfOffBits 0", With(Shape(4, 2, 8, 4), [](BmpFileShape& s) { s.bOffBitsZero = true; }), 40 + 16 + 8, 4, 8},
-    {"bfOffBits past a gap", With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.nGapBeforeBits = 6; }), 40 + 8 + 8, 2, 8},
-    {"biSizeImage beyond the rows", With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.biSizeImage = 20; }), 40 + 8 + 20, 2, 20},
-    {"bits cut short", With(Shape(4, 4, 8, 2), [](BmpFileShape& s) { s.nBitsBytes = 5; }), 40 + 8 + 16, 2, 16},
+    {"bfOffBits 0", With(Shape(4, 2, 8, 4), [](BmpFileShape& s) { s.bOffBitsZero = true; }), 40 + 16 + 8, 4,
+     8},
+    {"bfOffBits past a gap", With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.nGapBeforeBits = 6; }),
+     40 + 8 + 8, 2, 8},
+    {"biSizeImage beyond the rows", With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.biSizeImage = 20; }),
+     40 + 8 + 20, 2, 20},
+    {"bits cut short", With(Shape(4, 4, 8, 2), [](BmpFileShape& s) { s.nBitsBytes = 5; }), 40 + 8 + 16, 2,
+     16},
     {"colour table cut short",
-     With(Shape(4, 2, 8, 16), [](BmpFileShape& s) { s.bOffBitsZero = true; s.nTotalSize = 14 + 40 + 20; }),
+     With(Shape(4, 2, 8, 16),
+          [](BmpFileShape& s) {
+              s.bOffBitsZero = true;
+              s.nTotalSize = 14 + 40 + 20;
+          }),
      40 + 64 + 8, 16, 8},
     {"bfOffBits at the end of the file",
-     With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.nBitsBytes = 0; s.nOffBits = 14 + 40 + 8; }), 40 + 8 + 8, 2, 8},
+     With(Shape(4, 2, 8, 2),
+          [](BmpFileShape& s) {
+              s.nBitsBytes = 0;
+              s.nOffBits = 14 + 40 + 8;
+          }),
+     40 + 8 + 8, 2, 8},
     {"108-byte header", With(Shape(2, 2, 24), [](BmpFileShape& s) { s.biSize = 108; }), 108 + 16, 0, 16},
 };
 
@@ -83,30 +94,36 @@ const RefusedCase kRefused[] = {
     {"17 colours for 4 bits", Shape(4, 2, 4, 17)},
     {"257 colours for 8 bits", Shape(4, 2, 8, 257)},
     {"257 colours for 24 bits", Shape(4, 2, 24, 257)},
-    {"block above 64 MiB", With(Shape(8192, 8192, 24), [](BmpFileShape& s) { s.nBitsBytes = 16; s.bOffBitsZero = true; })},
+    {"block above 64 MiB", With(Shape(8192, 8192, 24),
+                                [](BmpFileShape& s) {
+                                    s.nBitsBytes = 16;
+                                    s.bOffBitsZero = true;
+                                })},
     {"biSizeImage below the rows", With(Shape(4, 4, 8), [](BmpFileShape& s) { s.biSizeImage = 15; })},
     {"image size past 32 bits", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.biSizeImage = 0xFFFFFFF0u; })},
-    {"header size past 32 bits", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.biSize = 0xFFFFFF00u; s.nTableEntries = 0; })},
+    {"header size past 32 bits", With(Shape(4, 2, 8),
+                                      [](BmpFileShape& s) {
+                                          s.biSize = 0xFFFFFF00u;
+                                          s.nTableEntries = 0;
+                                      })},
     {"bfOffBits inside the file header", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.nOffBits = 10; })},
     {"bfOffBits inside the info header", With(Shape(4, 2, 8), [](BmpFileShape& s) { s.nOffBits = 30; })},
-    {"bfOffBits inside the colour table", With(Shape(4, 2, 8, 16), [](BmpFileShape& s) { s.nOffBits = 14 + 40 + 60; })},
+    {"bfOffBits inside the colour table",
+     With(Shape(4, 2, 8, 16), [](BmpFileShape& s) { s.nOffBits = 14 + 40 + 60; })},
     {"bfOffBits beyond the end", With(Shape(4, 2, 8, 2), [](BmpFileShape& s) { s.nOffBits = 100000; })},
 };
 
-HGLOBAL ReadFile(const std::vector<BYTE>& bytes, BmpLayout* pLayout = nullptr)
-{
+HGLOBAL ReadFile(const std::vector<BYTE>& bytes, BmpLayout* pLayout = nullptr) {
     TempFile temp(bytes);
     CFile file;
-    if (!file.Open(temp.Path().c_str(), CFile::modeRead | CFile::typeBinary))
-        return nullptr;
+    if (!file.Open(temp.Path().c_str(), CFile::modeRead | CFile::typeBinary)) return nullptr;
     return ReadBmpFile(file, pLayout);
 }
 
 // What the block must hold: the file's header (with the counts filled in), zeros to biSize, the
 // colour table that follows the 40 header bytes, and the bits from bfOffBits, or straight after
 // the table when it is 0; whatever the file lacks is zero.
-std::vector<BYTE> ExpectedBlock(const std::vector<BYTE>& file, const AcceptedCase& c)
-{
+std::vector<BYTE> ExpectedBlock(const std::vector<BYTE>& file, const AcceptedCase& c) {
     std::vector<BYTE> block(c.nBlockSize, 0);
     memcpy(block.data(), file.data() + 14, 40);
     auto* pHeader = reinterpret_cast<BITMAPINFOHEADER*>(block.data());
@@ -114,8 +131,7 @@ std::vector<BYTE> ExpectedBlock(const std::vector<BYTE>& file, const AcceptedCas
     pHeader->biSizeImage = c.nSizeImage;
     const size_t nTable = static_cast<size_t>(ImpliedColors(c.shape)) * 4;
     auto copy = [&](size_t nTo, size_t nFrom, size_t nCount) {
-        for (size_t i = 0; i < nCount && nFrom + i < file.size(); ++i)
-            block[nTo + i] = file[nFrom + i];
+        for (size_t i = 0; i < nCount && nFrom + i < file.size(); ++i) block[nTo + i] = file[nFrom + i];
     };
     copy(c.shape.biSize, 54, nTable);
     DWORD nOffBits;
@@ -124,22 +140,19 @@ std::vector<BYTE> ExpectedBlock(const std::vector<BYTE>& file, const AcceptedCas
     return block;
 }
 
-int BusyProcessHeapBlocks()
-{
+int BusyProcessHeapBlocks() {
     HANDLE hHeap = GetProcessHeap();
     int nBusy = 0;
     HeapLock(hHeap);
     PROCESS_HEAP_ENTRY entry = {};
-    while (HeapWalk(hHeap, &entry))
-        nBusy += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0;
+    while (HeapWalk(hHeap, &entry)) nBusy += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0;
     HeapUnlock(hHeap);
     return nBusy;
 }
 
 }  // namespace
 
-TEST(ReadBmpFile, BuildsThePackedDibOfEveryAcceptedFile)
-{
+TEST(ReadBmpFile, BuildsThePackedDibOfEveryAcceptedFile) {
     for (const AcceptedCase& c : kAccepted) {
         SCOPED_TRACE(c.pszName);
         const std::vector<BYTE> file = BuildBmpFile(c.shape);
@@ -157,45 +170,38 @@ TEST(ReadBmpFile, BuildsThePackedDibOfEveryAcceptedFile)
     }
 }
 
-TEST(ReadBmpFile, ReadsTheBitsFromBfOffBitsPastAGap)
-{
+TEST(ReadBmpFile, ReadsTheBitsFromBfOffBitsPastAGap) {
     BmpFileShape shape = Shape(4, 2, 8, 2);
     shape.nGapBeforeBits = 6;
     const std::vector<BYTE> file = BuildBmpFile(shape);
     HGLOBAL hBlock = ReadFile(file);
     ASSERT_NE(hBlock, nullptr);
     const auto* pBlock = static_cast<const BYTE*>(GlobalLock(hBlock));
-    for (size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(pBlock[40 + 8 + i], CraftedBitsByte(i)) << "bits byte " << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(pBlock[40 + 8 + i], CraftedBitsByte(i)) << "bits byte " << i;
     GlobalUnlock(hBlock);
     GlobalFree(hBlock);
 }
 
-TEST(ReadBmpFile, RefusesEveryFileWhoseValuesDoNotAddUp)
-{
+TEST(ReadBmpFile, RefusesEveryFileWhoseValuesDoNotAddUp) {
     for (const RefusedCase& c : kRefused) {
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(ReadFile(BuildBmpFile(c.shape)), nullptr);
     }
 }
 
-TEST(ReadBmpFile, ReleasesTheBlockOfARefusedFile)
-{
+TEST(ReadBmpFile, ReleasesTheBlockOfARefusedFile) {
     std::vector<std::vector<BYTE>> files;
-    for (const RefusedCase& c : kRefused)
-        files.push_back(BuildBmpFile(c.shape));
+    for (const RefusedCase& c : kRefused) files.push_back(BuildBmpFile(c.shape));
     const int nRounds = 20;
     ReadFile(files.front());
     const int nBefore = BusyProcessHeapBlocks();
     for (int round = 0; round < nRounds; ++round)
-        for (const std::vector<BYTE>& file : files)
-            ReadFile(file);
+        for (const std::vector<BYTE>& file : files) ReadFile(file);
     // A block kept by any one kind of refusal would leave one more busy block per round.
     EXPECT_LT(BusyProcessHeapBlocks() - nBefore, nRounds);
 }
 
-TEST(DibSourceFile, LoadsOnceAndLocksTheBlock)
-{
+TEST(DibSourceFile, LoadsOnceAndLocksTheBlock) {
     auto* pTemp = new TempFile(BuildBmpFile(Shape(58, 22, 8)));
     CDibSource source(nullptr, pTemp->Path().c_str(), nullptr);
     EXPECT_EQ(source.GetDIB(), nullptr);
@@ -211,8 +217,7 @@ TEST(DibSourceFile, LoadsOnceAndLocksTheBlock)
     EXPECT_EQ(source.GetLayout().nBitsOffset, 40u + 1024u);
 }
 
-TEST(DibSourceFile, MissingOrUnusableFilesGiveNull)
-{
+TEST(DibSourceFile, MissingOrUnusableFilesGiveNull) {
     CDibSource noName(nullptr, nullptr, nullptr);
     EXPECT_EQ(noName.Load(), nullptr);
     CDibSource missing(nullptr, "C:\\no such folder\\none.bmp", nullptr);
@@ -227,8 +232,7 @@ TEST(DibSourceFile, MissingOrUnusableFilesGiveNull)
     EXPECT_EQ(refused.GetDIB(), nullptr);
 }
 
-TEST(DibSourceResource, FindsTheBitmapAndLoadsItOnce)
-{
+TEST(DibSourceResource, FindsTheBitmapAndLoadsItOnce) {
     CDibSource source(GetModuleHandleA(nullptr), "OKU", nullptr);
     HGLOBAL hFirst = source.Load();
     ASSERT_NE(hFirst, nullptr);
@@ -242,14 +246,12 @@ TEST(DibSourceResource, FindsTheBitmapAndLoadsItOnce)
     EXPECT_EQ(source.GetLayout().nBitsOffset, 1064u);
 }
 
-TEST(DibSourceResource, NamesMatchWithoutRegardToCase)
-{
+TEST(DibSourceResource, NamesMatchWithoutRegardToCase) {
     CDibSource source(GetModuleHandleA(nullptr), "CancelU", nullptr);
     EXPECT_NE(source.Load(), nullptr);
 }
 
-TEST(DibSourceResource, MissingAndRefusedResourcesGiveNull)
-{
+TEST(DibSourceResource, MissingAndRefusedResourcesGiveNull) {
     const char* const names[] = {"NOSUCH", "TRUNC", "CORE"};
     for (const char* pszName : names) {
         SCOPED_TRACE(pszName);

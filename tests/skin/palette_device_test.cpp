@@ -14,30 +14,26 @@ namespace {
 
 class PaletteDevice : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(GetDeviceCaps(m_screen, RASTERCAPS) & RC_PALETTE, 0) << "needs a palette display";
         DeleteSharedPalette();
     }
     void TearDown() override { DeleteSharedPalette(); }
 
-    std::unique_ptr<CDibSurface> MakeCreated(LPCSTR lpszName)
-    {
+    std::unique_ptr<CDibSurface> MakeCreated(LPCSTR lpszName) {
         auto surface = std::make_unique<CDibSurface>(GetModuleHandleA(nullptr), lpszName, m_screen);
         surface->Create();
         return surface;
     }
 
-    std::vector<PALETTEENTRY> SharedEntries() const
-    {
+    std::vector<PALETTEENTRY> SharedEntries() const {
         HPALETTE hPalette = static_cast<HPALETTE>(g_dibShared.m_pPalette->GetSafeHandle());
         std::vector<PALETTEENTRY> entries(GetPaletteEntries(hPalette, 0, 0, nullptr));
         GetPaletteEntries(hPalette, 0, static_cast<UINT>(entries.size()), entries.data());
         return entries;
     }
 
-    void ExpectPaletteOf(LPCSTR lpszName) const
-    {
+    void ExpectPaletteOf(LPCSTR lpszName) const {
         const FixtureDib dib = LoadFixtureDib(lpszName);
         const std::vector<PALETTEENTRY> entries = SharedEntries();
         ASSERT_EQ(entries.size(), dib.colors.size());
@@ -48,7 +44,8 @@ protected:
             EXPECT_EQ(entries[i].peRed, dib.colors[i].rgbRed);
             EXPECT_EQ(entries[i].peGreen, dib.colors[i].rgbGreen);
             EXPECT_EQ(entries[i].peBlue, dib.colors[i].rgbBlue);
-            EXPECT_EQ(entries[i].peFlags, SharedPaletteEntryFlags(static_cast<int>(i), nNumColors, nSizePalette));
+            EXPECT_EQ(entries[i].peFlags,
+                      SharedPaletteEntryFlags(static_cast<int>(i), nNumColors, nSizePalette));
         }
     }
 
@@ -57,8 +54,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PaletteDevice, IsBuiltOnceFromTheFirstBitmap)
-{
+TEST_F(PaletteDevice, IsBuiltOnceFromTheFirstBitmap) {
     auto main = MakeCreated("MAIN");
     ASSERT_NE(g_dibShared.m_pPalette, nullptr);
     ASSERT_NE(g_dibShared.m_pPalette->GetSafeHandle(), nullptr);
@@ -72,8 +68,7 @@ TEST_F(PaletteDevice, IsBuiltOnceFromTheFirstBitmap)
     ExpectPaletteOf("MAIN");
 }
 
-TEST_F(PaletteDevice, HasSixteenEntriesForASixteenColourFirstBitmap)
-{
+TEST_F(PaletteDevice, HasSixteenEntriesForASixteenColourFirstBitmap) {
     auto sixteen = MakeCreated("CLR16");
     ASSERT_NE(g_dibShared.m_pPalette, nullptr);
     EXPECT_EQ(g_dibShared.m_nColors, 16);
@@ -83,8 +78,7 @@ TEST_F(PaletteDevice, HasSixteenEntriesForASixteenColourFirstBitmap)
 // Wine converts bitmaps to its fixed X colour map whatever logical palette is selected
 // (RealizePalette maps nothing), so what can be seen of the mapping is the later bitmaps' device
 // format, the palette left as the first bitmap made it, and the DC's own palette given back.
-TEST_F(PaletteDevice, LaterBitmapsAreMadeThroughItInDeviceFormat)
-{
+TEST_F(PaletteDevice, LaterBitmapsAreMadeThroughItInDeviceFormat) {
     auto main = MakeCreated("MAIN");
     const HGDIOBJ hPalette = g_dibShared.m_pPalette->GetSafeHandle();
     const HGDIOBJ hScreenPalette = GetCurrentObject(m_screen, OBJ_PAL);
@@ -96,8 +90,7 @@ TEST_F(PaletteDevice, LaterBitmapsAreMadeThroughItInDeviceFormat)
     ExpectPaletteOf("MAIN");
 }
 
-TEST_F(PaletteDevice, StaysEmptyWhenTheFirstBitmapIsMissing)
-{
+TEST_F(PaletteDevice, StaysEmptyWhenTheFirstBitmapIsMissing) {
     auto missing = MakeCreated("NOSUCH");
     ASSERT_NE(g_dibShared.m_pPalette, nullptr);
     EXPECT_EQ(g_dibShared.m_pPalette->GetSafeHandle(), nullptr);
@@ -108,8 +101,7 @@ TEST_F(PaletteDevice, StaysEmptyWhenTheFirstBitmapIsMissing)
     EXPECT_EQ(SelectSharedPalette(CDC::FromHandle(m_screen), TRUE), nullptr);
 }
 
-TEST_F(PaletteDevice, SelectAndRestoreLeaveTheDCsOwnPalette)
-{
+TEST_F(PaletteDevice, SelectAndRestoreLeaveTheDCsOwnPalette) {
     auto main = MakeCreated("MAIN");
     HDC hMemDC = CreateCompatibleDC(m_screen);
     const HGDIOBJ hOwn = GetCurrentObject(hMemDC, OBJ_PAL);

@@ -4,8 +4,7 @@
 #include <cstring>
 
 PixelCapture::PixelCapture(HDC hSourceDC, const RECT& rc)
-    : m_nWidth(rc.right - rc.left), m_nHeight(rc.bottom - rc.top)
-{
+    : m_nWidth(rc.right - rc.left), m_nHeight(rc.bottom - rc.top) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = m_nWidth;
@@ -24,24 +23,19 @@ PixelCapture::PixelCapture(HDC hSourceDC, const RECT& rc)
         }
         SelectObject(hMemDC, hOld);
     }
-    if (hSection != nullptr)
-        DeleteObject(hSection);
-    if (hMemDC != nullptr)
-        DeleteDC(hMemDC);
+    if (hSection != nullptr) DeleteObject(hSection);
+    if (hMemDC != nullptr) DeleteDC(hMemDC);
 }
 
-COLORREF PixelCapture::At(int x, int y) const
-{
+COLORREF PixelCapture::At(int x, int y) const {
     const DWORD v = m_pixels[static_cast<size_t>(y * m_nWidth + x)];
     return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
-PixelCapture CaptureWindow(HWND hWnd, const RECT& rc)
-{
+PixelCapture CaptureWindow(HWND hWnd, const RECT& rc) {
     HDC hWindowDC = GetDC(hWnd);
     PixelCapture capture(hWindowDC, rc);
-    if (hWindowDC != nullptr)
-        ReleaseDC(hWnd, hWindowDC);
+    if (hWindowDC != nullptr) ReleaseDC(hWnd, hWindowDC);
     return capture;
 }
 
@@ -49,25 +43,17 @@ MemoryCanvas::MemoryCanvas(HDC hCompatibleDC, int nWidth, int nHeight)
     : m_nWidth(nWidth),
       m_nHeight(nHeight),
       m_hDC(CreateCompatibleDC(hCompatibleDC)),
-      m_hBitmap(CreateCompatibleBitmap(hCompatibleDC, nWidth, nHeight))
-{
-    if (m_hDC != nullptr && m_hBitmap != nullptr)
-        m_hOldBitmap = SelectObject(m_hDC, m_hBitmap);
+      m_hBitmap(CreateCompatibleBitmap(hCompatibleDC, nWidth, nHeight)) {
+    if (m_hDC != nullptr && m_hBitmap != nullptr) m_hOldBitmap = SelectObject(m_hDC, m_hBitmap);
     Whiten();
 }
 
-MemoryCanvas::~MemoryCanvas()
-{
-    if (m_hOldBitmap != nullptr)
-        SelectObject(m_hDC, m_hOldBitmap);
-    if (m_hBitmap != nullptr)
-        DeleteObject(m_hBitmap);
-    if (m_hDC != nullptr)
-        DeleteDC(m_hDC);
+MemoryCanvas::~MemoryCanvas() {
+    if (m_hOldBitmap != nullptr) SelectObject(m_hDC, m_hOldBitmap);
+    if (m_hBitmap != nullptr) DeleteObject(m_hBitmap);
+    if (m_hDC != nullptr) DeleteDC(m_hDC);
 }
 
-void MemoryCanvas::Whiten()
-{
-    if (IsValid())
-        PatBlt(m_hDC, 0, 0, m_nWidth, m_nHeight, WHITENESS);
+void MemoryCanvas::Whiten() {
+    if (IsValid()) PatBlt(m_hDC, 0, 0, m_nWidth, m_nHeight, WHITENESS);
 }

@@ -7,13 +7,13 @@ class PixelCapture {
 public:
     // The rectangle rc of hSourceDC, in its logical coordinates.
     PixelCapture(HDC hSourceDC, const RECT& rc);
-    COLORREF At(int x, int y) const;     // relative to the rectangle's corner
+    COLORREF At(int x, int y) const;  // relative to the rectangle's corner
     bool IsValid() const { return !m_pixels.empty(); }
 
 private:
     int m_nWidth;
     int m_nHeight;
-    std::vector<DWORD> m_pixels;         // 0x00RRGGBB, top row first
+    std::vector<DWORD> m_pixels;  // 0x00RRGGBB, top row first
 };
 
 // The rectangle rc of a window's client area.
@@ -30,7 +30,7 @@ public:
 
     HDC GetSafeHdc() const { return m_hDC; }
     bool IsValid() const { return m_hOldBitmap != nullptr; }
-    void Whiten();                       // the whole bitmap white again
+    void Whiten();  // the whole bitmap white again
 
 private:
     int m_nWidth;

@@ -10,32 +10,26 @@ END_MESSAGE_MAP()
 
 namespace {
 
-INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
-{
-    return message == WM_INITDIALOG;
-}
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 }  // namespace
 
-SkinTestDialog::~SkinTestDialog()
-{
-    if (m_hWnd != nullptr)
-        DestroyWindow(m_hWnd);
+SkinTestDialog::~SkinTestDialog() {
+    if (m_hWnd != nullptr) DestroyWindow(m_hWnd);
 }
 
-bool SkinTestDialog::Open()
-{
+bool SkinTestDialog::Open() {
     HWND hDlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SKIN_TEST), nullptr,
                                    PlainDialogProc, 0);
-    if (hDlg == nullptr || !SubclassWindow(hDlg))
-        return false;
+    if (hDlg == nullptr || !SubclassWindow(hDlg)) return false;
     m_rcOKTemplate = ChildRect(*CWnd::FromHandle(::GetDlgItem(hDlg, IDC_OK_BUTTON)));
     m_rcNopeTemplate = ChildRect(*CWnd::FromHandle(::GetDlgItem(hDlg, IDC_NOPE_BUTTON)));
     m_btnOK.AutoLoad(IDC_OK_BUTTON, this);
     m_btnCancel.AutoLoad(IDC_CANCEL_BUTTON, this);
     m_btnFoc.AutoLoad(IDC_FOC_BUTTON, this);
     m_btnNope.AutoLoad(IDC_NOPE_BUTTON, this);
-    if (!m_listMaps.SubclassDlgItem(IDC_MAP_LIST, this) || !m_listEmpty.SubclassDlgItem(IDC_EMPTY_LIST, this) ||
+    if (!m_listMaps.SubclassDlgItem(IDC_MAP_LIST, this) ||
+        !m_listEmpty.SubclassDlgItem(IDC_EMPTY_LIST, this) ||
         !m_lblSelected.SubclassDlgItem(IDC_SELECTED_LABEL, this))
         return false;
     m_listMaps.SetItemHeight(0, CMapListBox::nRowHeight);
@@ -45,8 +39,7 @@ bool SkinTestDialog::Open()
     return true;
 }
 
-void SkinTestDialog::Pump()
-{
+void SkinTestDialog::Pump() {
     // A draw may move a button, which asks for another draw: a few rounds settle everything.
     for (int round = 0; round < 4; ++round) {
         MSG msg;
@@ -58,27 +51,18 @@ void SkinTestDialog::Pump()
     }
 }
 
-RECT SkinTestDialog::ChildRect(const CWnd& child) const
-{
+RECT SkinTestDialog::ChildRect(const CWnd& child) const {
     RECT rc;
     ::GetWindowRect(child.m_hWnd, &rc);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(&rc), 2);
     return rc;
 }
 
-BOOL SkinTestDialog::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (LOWORD(wParam) == IDC_OK_BUTTON && HIWORD(wParam) == BN_CLICKED)
-        ++m_nClicksSeenByOnCommand;
+BOOL SkinTestDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == IDC_OK_BUTTON && HIWORD(wParam) == BN_CLICKED) ++m_nClicksSeenByOnCommand;
     return CWnd::OnCommand(wParam, lParam);
 }
 
-void SkinTestDialog::OnOkClicked()
-{
-    ++m_nClicksSeenByMessageMap;
-}
+void SkinTestDialog::OnOkClicked() { ++m_nClicksSeenByMessageMap; }
 
-void SkinTestDialog::OnOkDoubleClicked()
-{
-    ++m_nDoubleClicksSeenByMessageMap;
-}
+void SkinTestDialog::OnOkDoubleClicked() { ++m_nDoubleClicksSeenByMessageMap; }

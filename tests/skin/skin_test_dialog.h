@@ -26,9 +26,9 @@ public:
     CMapListBox m_listEmpty;
     CTextLabel m_lblSelected;
 
-    RECT m_rcOKTemplate = {};            // where the template put the OK button
+    RECT m_rcOKTemplate = {};  // where the template put the OK button
     RECT m_rcNopeTemplate = {};
-    int m_nClicksSeenByOnCommand = 0;    // BN_CLICKED of the OK button
+    int m_nClicksSeenByOnCommand = 0;  // BN_CLICKED of the OK button
     int m_nClicksSeenByMessageMap = 0;
     int m_nDoubleClicksSeenByMessageMap = 0;
 

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     CWinApp app("SkinTests");
-    if (!AfxWinInit(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOW))
-        return 2;
+    if (!AfxWinInit(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOW)) return 2;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -16,38 +16,33 @@ namespace {
 
 class TrueColorSurface : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(GetDeviceCaps(m_screen, RASTERCAPS) & RC_PALETTE, 0) << "needs a true-colour display";
         DeleteSharedPalette();
     }
     void TearDown() override { DeleteSharedPalette(); }
 
-    std::unique_ptr<CDibSurface> Make(LPCSTR lpszName, HINSTANCE hInstance = GetModuleHandleA(nullptr))
-    {
+    std::unique_ptr<CDibSurface> Make(LPCSTR lpszName, HINSTANCE hInstance = GetModuleHandleA(nullptr)) {
         return std::make_unique<CDibSurface>(hInstance, lpszName, m_screen);
     }
 
     ScreenDC m_screen;
 };
 
-void ExpectShows(CDibSurface& surface, const FixtureDib& dib)
-{
+void ExpectShows(CDibSurface& surface, const FixtureDib& dib) {
     ASSERT_EQ(surface.m_bm.bmWidth, dib.nWidth);
     ASSERT_EQ(surface.m_bm.bmHeight, dib.nHeight);
     const PixelCapture shown(surface.m_hMemDC, RECT{0, 0, dib.nWidth, dib.nHeight});
     ASSERT_TRUE(shown.IsValid());
     int nWrong = 0;
     for (int y = 0; y < dib.nHeight; ++y)
-        for (int x = 0; x < dib.nWidth; ++x)
-            nWrong += shown.At(x, y) != dib.At(x, y);
+        for (int x = 0; x < dib.nWidth; ++x) nWrong += shown.At(x, y) != dib.At(x, y);
     EXPECT_EQ(nWrong, 0) << "pixels that differ from the bitmap";
 }
 
 }  // namespace
 
-TEST_F(TrueColorSurface, MakesEveryBitmapWithoutAPaletteObject)
-{
+TEST_F(TrueColorSurface, MakesEveryBitmapWithoutAPaletteObject) {
     const char* const names[] = {"MAIN", "OKU", "CLR16", "RGB24"};
     for (const char* pszName : names) {
         SCOPED_TRACE(pszName);
@@ -60,8 +55,7 @@ TEST_F(TrueColorSurface, MakesEveryBitmapWithoutAPaletteObject)
     }
 }
 
-TEST_F(TrueColorSurface, EveryPaletteSelectionRefreshesTheColourCount)
-{
+TEST_F(TrueColorSurface, EveryPaletteSelectionRefreshesTheColourCount) {
     auto main = Make("MAIN");
     ASSERT_TRUE(main->Create());
     auto truecolor = Make("RGB24");
@@ -72,8 +66,7 @@ TEST_F(TrueColorSurface, EveryPaletteSelectionRefreshesTheColourCount)
     EXPECT_EQ(g_dibShared.m_nColors, 16);
 }
 
-TEST_F(TrueColorSurface, BlitCopiesTheBitmapIntoTheTarget)
-{
+TEST_F(TrueColorSurface, BlitCopiesTheBitmapIntoTheTarget) {
     auto surface = Make("OKU");
     ASSERT_TRUE(surface->Create());
     const MemoryCanvas target(m_screen, 70, 30);
@@ -86,8 +79,7 @@ TEST_F(TrueColorSurface, BlitCopiesTheBitmapIntoTheTarget)
     EXPECT_EQ(shown.At(30, 10), dib.At(30, 10));
 }
 
-TEST_F(TrueColorSurface, AFailedSurfaceDrawsNothing)
-{
+TEST_F(TrueColorSurface, AFailedSurfaceDrawsNothing) {
     auto surface = Make("NOSUCH");
     EXPECT_FALSE(surface->Create());
     EXPECT_EQ(surface->m_bm.bmWidth, 0);
@@ -99,8 +91,7 @@ TEST_F(TrueColorSurface, AFailedSurfaceDrawsNothing)
     EXPECT_FALSE(made->Blit(nullptr, 0, 0, 58, 22, SRCCOPY));
 }
 
-TEST_F(TrueColorSurface, ASurfaceFromAFileHasNoInstance)
-{
+TEST_F(TrueColorSurface, ASurfaceFromAFileHasNoInstance) {
     BmpFileShape shape;
     shape.biWidth = 7;
     shape.biHeight = 5;
@@ -112,8 +103,7 @@ TEST_F(TrueColorSurface, ASurfaceFromAFileHasNoInstance)
     EXPECT_EQ(surface->m_bm.bmHeight, 5);
 }
 
-TEST_F(TrueColorSurface, CreateUsesTheSourceOfTheSurfaceConstructedLast)
-{
+TEST_F(TrueColorSurface, CreateUsesTheSourceOfTheSurfaceConstructedLast) {
     auto first = Make("OKU");
     auto second = Make("MAIN");
     ASSERT_TRUE(first->Create());
@@ -121,8 +111,7 @@ TEST_F(TrueColorSurface, CreateUsesTheSourceOfTheSurfaceConstructedLast)
     EXPECT_EQ(first->m_bm.bmHeight, 24);
 }
 
-TEST_F(TrueColorSurface, DeletingASurfaceClearsTheSharedName)
-{
+TEST_F(TrueColorSurface, DeletingASurfaceClearsTheSharedName) {
     auto surface = Make("OKU");
     ASSERT_NE(g_dibShared.m_pszName, nullptr);
     EXPECT_STREQ(g_dibShared.m_pszName, "OKU");

@@ -4,16 +4,14 @@
 namespace e2e {
 namespace {
 
-INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG;
-}
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 }  // namespace
 
 DialogMetrics::DialogMetrics() {
     DialogTemplateBuilder shape = MainDialogShape(L"metrics", false);
-    m_hDialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), shape.Get(), nullptr,
-                                           QuietDialogProc, 0);
+    m_hDialog =
+        CreateDialogIndirectParamW(GetModuleHandleW(nullptr), shape.Get(), nullptr, QuietDialogProc, 0);
     if (m_hDialog) ShowWindow(m_hDialog, SW_HIDE);
 }
 

@@ -3,9 +3,9 @@
 
 namespace e2e {
 
-DialogTemplateBuilder::DialogTemplateBuilder(const std::wstring& caption, DWORD style,
-                                             DWORD exStyle, DialogUnitsRect frame,
-                                             const std::wstring& fontFace, WORD pointSize) {
+DialogTemplateBuilder::DialogTemplateBuilder(const std::wstring& caption, DWORD style, DWORD exStyle,
+                                             DialogUnitsRect frame, const std::wstring& fontFace,
+                                             WORD pointSize) {
     AppendDword(style | DS_SETFONT);
     AppendDword(exStyle);
     m_countIndex = m_words.size();
@@ -21,8 +21,8 @@ DialogTemplateBuilder::DialogTemplateBuilder(const std::wstring& caption, DWORD 
     AppendText(fontFace);
 }
 
-void DialogTemplateBuilder::AddControl(WORD classAtom, WORD id, const std::wstring& text,
-                                       DWORD style, DWORD exStyle, DialogUnitsRect place) {
+void DialogTemplateBuilder::AddControl(WORD classAtom, WORD id, const std::wstring& text, DWORD style,
+                                       DWORD exStyle, DialogUnitsRect place) {
     AlignToDword();
     AppendDword(style);
     AppendDword(exStyle);
@@ -61,8 +61,7 @@ void DialogTemplateBuilder::AppendText(const std::wstring& text) {
 DialogTemplateBuilder MainDialogShape(const std::wstring& caption, bool withMapList) {
     DialogTemplateBuilder shape(caption, kMainDialogStyle, WS_EX_APPWINDOW, kMainDialogFrame,
                                 L"MS Sans Serif", 8);
-    if (withMapList) shape.AddControl(0x0083, 1000, L"", kMapListStyle, WS_EX_STATICEDGE,
-                                      kMapListPlace);
+    if (withMapList) shape.AddControl(0x0083, 1000, L"", kMapListStyle, WS_EX_STATICEDGE, kMapListPlace);
     return shape;
 }
 

@@ -13,8 +13,8 @@ TempFolder::TempFolder(const std::string& label) {
     GetTempPathA(sizeof temp, temp);
     static unsigned serial = 0;
     for (;;) {
-        m_path = std::string(temp) + "pellorin-" + label + "-" +
-                 std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+        m_path = std::string(temp) + "pellorin-" + label + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+                 std::to_string(++serial);
         if (CreateDirectoryA(m_path.c_str(), nullptr)) break;
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
             m_path.clear();
@@ -103,13 +103,11 @@ bool WriteMap(const std::string& folder, const MapFiles& map) {
            WriteFileBytes(folder + "\\" + map.base + ".bin", map.binBytes);
 }
 
-std::vector<std::string> EntriesInFolderOrder(const std::string& folder,
-                                              const std::vector<MapFiles>& maps) {
+std::vector<std::string> EntriesInFolderOrder(const std::string& folder, const std::vector<MapFiles>& maps) {
     std::vector<std::string> entries;
     for (const std::string& name : ListFolder(folder, "*.ini"))
         for (const MapFiles& map : maps)
-            if (lstrcmpiA((map.base + ".ini").c_str(), name.c_str()) == 0)
-                entries.push_back(map.Entry());
+            if (lstrcmpiA((map.base + ".ini").c_str(), name.c_str()) == 0) entries.push_back(map.Entry());
     return entries;
 }
 

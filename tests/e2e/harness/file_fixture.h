@@ -32,8 +32,8 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
 
 // One map of a map folder: its two files and the list entry it must give.
 struct MapFiles {
-    std::string base;        // as the files are named
-    std::string title;       // the "Name=" line's text; empty: the .ini has none
+    std::string base;   // as the files are named
+    std::string title;  // the "Name=" line's text; empty: the .ini has none
     std::string iniBytes;
     std::string binBytes;
     std::string Entry() const;  // lower-case base name, and "  :  " and the title when there is one
@@ -44,7 +44,6 @@ MapFiles MakeMap(const std::string& base, const std::string& title);
 bool WriteMap(const std::string& folder, const MapFiles& map);
 
 // The entries that a folder of these maps lists, in the folder's own order.
-std::vector<std::string> EntriesInFolderOrder(const std::string& folder,
-                                              const std::vector<MapFiles>& maps);
+std::vector<std::string> EntriesInFolderOrder(const std::string& folder, const std::vector<MapFiles>& maps);
 
 }  // namespace e2e

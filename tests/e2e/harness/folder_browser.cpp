@@ -9,9 +9,7 @@ namespace {
 constexpr SIZE_T kTextSize = 512;
 constexpr SIZE_T kRemoteSize = sizeof(TVITEMA) + kTextSize;
 
-bool SameName(const std::string& a, const std::string& b) {
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
+bool SameName(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
 std::vector<std::string> PathParts(const std::string& path) {
     std::vector<std::string> parts;
@@ -74,8 +72,7 @@ std::string RemoteTree::Text(HTREEITEM item) const {
         return {};
     if (!SendMessageA(m_tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(m_remote))) return {};
     char text[kTextSize] = "";
-    if (!ReadProcessMemory(m_process, m_remote + sizeof(TVITEMA), text, kTextSize, nullptr))
-        return {};
+    if (!ReadProcessMemory(m_process, m_remote + sizeof(TVITEMA), text, kTextSize, nullptr)) return {};
     text[kTextSize - 1] = '\0';
     return text;
 }
@@ -83,14 +80,12 @@ std::string RemoteTree::Text(HTREEITEM item) const {
 bool SelectFolderInBrowser(const RemoteTree& tree, const std::string& folder) {
     const std::vector<std::string> parts = PathParts(folder);
     if (parts.empty()) return false;
-    HTREEITEM computer = tree.FindChild(tree.Root(), [](const std::string& text) {
-        return SameName(text, "My Computer");
-    });
+    HTREEITEM computer =
+        tree.FindChild(tree.Root(), [](const std::string& text) { return SameName(text, "My Computer"); });
     if (!computer) return false;
     const std::string driveMark = "(" + parts[0] + ")";
-    HTREEITEM item = tree.FindChild(computer, [&](const std::string& text) {
-        return text.find(driveMark) != std::string::npos;
-    });
+    HTREEITEM item = tree.FindChild(
+        computer, [&](const std::string& text) { return text.find(driveMark) != std::string::npos; });
     for (size_t i = 1; item && i < parts.size(); ++i)
         item = tree.FindChild(item, [&](const std::string& text) { return SameName(text, parts[i]); });
     return item && tree.Select(item);

@@ -72,8 +72,8 @@ Image CaptureScreen(const RECT& screenRect) {
     Canvas canvas(width, height, RGB(0, 0, 0));
     HDC screen = GetDC(nullptr);
     if (!screen) return {};
-    const BOOL copied = BitBlt(canvas.Dc(), 0, 0, width, height, screen, screenRect.left,
-                               screenRect.top, SRCCOPY);
+    const BOOL copied =
+        BitBlt(canvas.Dc(), 0, 0, width, height, screen, screenRect.left, screenRect.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
     return copied ? canvas.Pixels() : Image{};
 }
@@ -154,8 +154,7 @@ bool Near(COLORREF a, COLORREF b, int tolerance) {
 }
 
 size_t CountDifferences(const Image& a, const Image& b, int tolerance) {
-    if (a.width != b.width || a.height != b.height)
-        return std::max(a.pixels.size(), b.pixels.size());
+    if (a.width != b.width || a.height != b.height) return std::max(a.pixels.size(), b.pixels.size());
     size_t differences = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i)
         if (!Near(a.pixels[i], b.pixels[i], tolerance)) ++differences;

@@ -13,8 +13,7 @@ namespace e2e {
 namespace {
 
 bool IsIconStatic(HWND hwnd) {
-    return ClassName(hwnd) == "Static" &&
-           (GetWindowLongA(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    return ClassName(hwnd) == "Static" && (GetWindowLongA(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
 }
 
 Image DrawnIcon(LPCSTR id, int width, int height, COLORREF background) {
@@ -35,7 +34,8 @@ bool SameColourClass(COLORREF a, COLORREF b) {
 // Share of the icon's opaque pixels that the screen does not show (drawn on black and on white,
 // the opaque pixels are those that come out alike). The background is left out: on a palette
 // display it is dithered.
-double Mismatch(const Image& shown, LPCSTR id) {    const Image onBlack = DrawnIcon(id, shown.width, shown.height, RGB(0, 0, 0));
+double Mismatch(const Image& shown, LPCSTR id) {
+    const Image onBlack = DrawnIcon(id, shown.width, shown.height, RGB(0, 0, 0));
     const Image onWhite = DrawnIcon(id, shown.width, shown.height, RGB(255, 255, 255));
     size_t opaque = 0, differing = 0;
     for (size_t i = 0; i < shown.pixels.size(); ++i) {
@@ -48,7 +48,10 @@ double Mismatch(const Image& shown, LPCSTR id) {    const Image onBlack = DrawnI
 
 // The candidate that the shown pixels resemble clearly best.
 BoxIcon MatchIcon(const Image& shown) {
-    const struct { BoxIcon icon; LPCSTR id; } candidates[] = {
+    const struct {
+        BoxIcon icon;
+        LPCSTR id;
+    } candidates[] = {
         {BoxIcon::Exclamation, IDI_EXCLAMATION},
         {BoxIcon::Information, IDI_ASTERISK},
         {BoxIcon::Question, IDI_QUESTION},
@@ -72,10 +75,12 @@ BoxIcon MatchIcon(const Image& shown) {
 // The box may just have appeared: its icon is given a moment to be drawn.
 BoxIcon RecogniseIcon(HWND iconStatic) {
     BoxIcon icon = BoxIcon::Unknown;
-    WaitUntil([&] {
-        const Image shown = CaptureScreen(ClientScreenRect(iconStatic));
-        return !shown.pixels.empty() && (icon = MatchIcon(shown)) != BoxIcon::Unknown;
-    }, 3000);
+    WaitUntil(
+        [&] {
+            const Image shown = CaptureScreen(ClientScreenRect(iconStatic));
+            return !shown.pixels.empty() && (icon = MatchIcon(shown)) != BoxIcon::Unknown;
+        },
+        3000);
     return icon;
 }
 
@@ -122,8 +127,7 @@ std::optional<MessageBoxView> FindMessageBox(DWORD processId, const char* captio
     return hwnd ? Read(hwnd) : std::nullopt;
 }
 
-std::optional<MessageBoxView> WaitForMessageBox(DWORD processId, const char* caption,
-                                                DWORD timeoutMs) {
+std::optional<MessageBoxView> WaitForMessageBox(DWORD processId, const char* caption, DWORD timeoutMs) {
     std::optional<MessageBoxView> box;
     WaitUntil([&] { return (box = FindMessageBox(processId, caption)).has_value(); }, timeoutMs);
     return box;

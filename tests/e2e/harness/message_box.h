@@ -20,8 +20,7 @@ struct MessageBoxView {
 
 // A visible message box (dialog class, the given caption, a static text) of the process.
 std::optional<MessageBoxView> FindMessageBox(DWORD processId, const char* caption);
-std::optional<MessageBoxView> WaitForMessageBox(DWORD processId, const char* caption,
-                                                DWORD timeoutMs);
+std::optional<MessageBoxView> WaitForMessageBox(DWORD processId, const char* caption, DWORD timeoutMs);
 
 // Clicks the button with that text (without '&') with the mouse; false when it has none.
 bool ClickButton(const MessageBoxView& box, const std::string& buttonText);

@@ -14,8 +14,7 @@ namespace {
 using UnixNameFunction = char*(__cdecl*)(LPCWSTR);  // Wine's own export
 
 std::string UnixName(const std::string& path) {
-    const FARPROC exported =
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    const FARPROC exported = GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
     const auto toUnix = reinterpret_cast<UnixNameFunction>(reinterpret_cast<void*>(exported));
     if (!toUnix) return {};
     std::wstring wide(path.begin(), path.end());
@@ -34,8 +33,8 @@ bool RunUnixCommand(const std::string& command) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
         return false;
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);

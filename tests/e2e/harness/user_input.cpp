@@ -32,20 +32,24 @@ void SendKey(WORD virtualKey, bool down) {
 }  // namespace
 
 bool BringToFront(HWND hwnd) {
-    return WaitUntil([&] {
-        if (GetForegroundWindow() == hwnd) return true;
-        SetForegroundWindow(hwnd);
-        return false;
-    }, 5000);
+    return WaitUntil(
+        [&] {
+            if (GetForegroundWindow() == hwnd) return true;
+            SetForegroundWindow(hwnd);
+            return false;
+        },
+        5000);
 }
 
 void MoveMouse(POINT screen) {
     SendMouse(0, screen);
-    WaitUntil([&] {
-        POINT now = {};
-        GetCursorPos(&now);
-        return now.x == screen.x && now.y == screen.y;
-    }, 2000);
+    WaitUntil(
+        [&] {
+            POINT now = {};
+            GetCursorPos(&now);
+            return now.x == screen.x && now.y == screen.y;
+        },
+        2000);
 }
 
 void LeftButton(bool down, POINT screen) {

@@ -42,11 +42,9 @@ HWND FindTopLevel(DWORD processId, const char* className, const char* caption) {
     return nullptr;
 }
 
-HWND WaitForTopLevel(DWORD processId, const char* className, const char* caption,
-                     DWORD timeoutMs) {
+HWND WaitForTopLevel(DWORD processId, const char* className, const char* caption, DWORD timeoutMs) {
     HWND found = nullptr;
-    WaitUntil([&] { return (found = FindTopLevel(processId, className, caption)) != nullptr; },
-              timeoutMs);
+    WaitUntil([&] { return (found = FindTopLevel(processId, className, caption)) != nullptr; }, timeoutMs);
     return found;
 }
 
@@ -65,8 +63,8 @@ std::string ClassName(HWND hwnd) {
 std::string ControlText(HWND hwnd) {
     char text[2048] = "";
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                             SMTO_ABORTIFHUNG, 5000, &copied))
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                             5000, &copied))
         return {};
     return std::string(text, copied);
 }
@@ -91,8 +89,6 @@ RECT ClientScreenRect(HWND hwnd) {
     return rect;
 }
 
-POINT CentreOf(const RECT& rect) {
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
+POINT CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
 }  // namespace e2e

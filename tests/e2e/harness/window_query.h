@@ -8,8 +8,7 @@ namespace e2e {
 
 // A visible top-level window of the process with that class; caption must match when given.
 HWND FindTopLevel(DWORD processId, const char* className, const char* caption = nullptr);
-HWND WaitForTopLevel(DWORD processId, const char* className, const char* caption,
-                     DWORD timeoutMs);
+HWND WaitForTopLevel(DWORD processId, const char* className, const char* caption, DWORD timeoutMs);
 // Every visible top-level window of the process.
 std::vector<HWND> TopLevelWindows(DWORD processId);
 
