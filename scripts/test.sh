@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 scripts/setup.sh
+scripts/check_format.sh
 
 jobs=$(nproc)
 cmake --preset native >/dev/null
