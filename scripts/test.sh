@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds both configurations, starts its own X
 # displays and Wine prefixes, runs every suite, and stops only what it started.
+# While working on one part: PELLORIN_PRESETS="native windows" limits the configurations, and any
+# arguments go to every ctest call (scripts/test.sh -R e2e.Install).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,12 +11,12 @@ scripts/setup.sh
 scripts/check_format.sh
 
 jobs=$(nproc)
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$jobs"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+presets=${PELLORIN_PRESETS:-native windows fuzz}
+has_preset() { [[ " $presets " == *" $1 "* ]]; }
+for preset in $presets; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
 
 work=$(mktemp -d /tmp/pellorin-test.XXXXXX)
 pids=()
@@ -63,10 +65,16 @@ export DISPLAY=":$d24" WINEPREFIX="$work/prefix24"
 export PELLORIN_DISPLAY8=":$d8" PELLORIN_WINEPREFIX8="$work/prefix8"
 
 status=0
-echo "== native tests"
-ctest --preset native -j "$jobs" --timeout 300 || status=1
-echo "== Windows tests under Wine"
-ctest --preset windows --timeout 900 || status=1
-echo "== fuzzing the bitmap header arithmetic"
-ctest --preset fuzz || status=1
+if has_preset native; then
+  echo "== native tests"
+  ctest --preset native -j "$jobs" --timeout 300 "$@" || status=1
+fi
+if has_preset windows; then
+  echo "== Windows tests under Wine"
+  ctest --preset windows --timeout 900 "$@" || status=1
+fi
+if has_preset fuzz; then
+  echo "== fuzzing"
+  ctest --preset fuzz "$@" || status=1
+fi
 exit $status
