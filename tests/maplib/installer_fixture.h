@@ -15,11 +15,12 @@ protected:
 
     void SetUp() override { m_store.SaveCurrentMap(kPreviousMap); }
 
-    // Back to an empty map folder, an empty game folder and the earlier Current Map.
+    // Back to an empty map folder, an empty game folder and the earlier Current Map, without identity.
     void ResetFolders() {
         EmptyFolder(MapDir());
         EmptyFolder(ExeDir());
         m_store.SaveCurrentMap(kPreviousMap);
+        m_store.SaveCurrentMapFile("");
     }
 
     std::string MapDir() const { return m_maps.path(); }
