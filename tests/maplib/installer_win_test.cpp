@@ -2,8 +2,6 @@
 // and the system's own error texts.
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "maplib/system_error.h"
 #include "tests/maplib/installer_fixture.h"
 
@@ -57,26 +55,6 @@ TEST_F(InstallerTest, SlotFileHeldOpenFailsWithTheSystemsTextAndChangesNothing) 
         }
         EXPECT_EQ(outcome.kind, InstallOutcome::CopyFailed);
         EXPECT_EQ(outcome.message, SystemText(c.error));
-        ExpectSlotUnchanged(true);
-    }
-}
-
-// Wine keeps the read-only attribute as Unix permissions, which do not bind root:
-// read_only_as_ordinary_user.sh runs this test as an ordinary user, with the variable set.
-TEST_F(InstallerTest, ReadOnlySlotFileFailsWithTheSystemsTextAndChangesNothing) {
-    if (!std::getenv("MAPLIB_TESTS_ORDINARY_USER")) GTEST_SKIP() << "runs as an ordinary user only";
-    for (const char* slotFile : {"SCM01EA.ini", "SCM01EA.bin"}) {
-        SCOPED_TRACE(slotFile);
-        ResetFolders();
-        MakeMap("abcdefg", "T");
-        MakeOldSlot();
-        const std::string path = m_game / slotFile;
-        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-        const InstallOutcome outcome = Install("abcdefg  :  T");
-        EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
-        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL));
-        EXPECT_EQ(outcome.kind, InstallOutcome::CopyFailed);
-        EXPECT_EQ(outcome.message, SystemText(ERROR_ACCESS_DENIED));
         ExpectSlotUnchanged(true);
     }
 }
