@@ -1,7 +1,10 @@
 // An install or a Kill ended abruptly after each of its steps, in a copy of this program: the
 // repair afterwards leaves one whole pair (the earlier one, or the new one once both are in
 // place), nothing else, and Current Map naming what the slot holds.
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "maplib/install_steps.h"
 #include "maplib/slot_journal.h"
@@ -19,6 +22,12 @@ const char kNewMap[] = "newmap1";
 const char kNewEntry[] = "newmap1  :  New Map";
 
 InstallStep g_stopAfter = InstallStep::Finished;
+
+std::uintmax_t ReadFileSize(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
 
 void EndAbruptlyAfterTheChosenStep(InstallStep step) {
     if (step == g_stopAfter) std::_Exit(kStoppedExitCode);  // no clean-up of any kind, as a kill
@@ -137,6 +146,37 @@ TEST_F(InstallStepTest, KillEndedAfterAnyStepIsRepairedToBothOrNeither) {
         m_journalExpected = true;
         RunStoppedAfter("remove", c.step);
         ExpectRepairedTo(c.newInPlace, c.step == InstallStep::Finished, true);
+    }
+}
+
+// Killed from outside while it copies a large .bin, at no step boundary: the same repair.
+TEST_F(InstallStepTest, InstallKilledWhileCopyingALargeBinIsRepairedToOneWholePair) {
+    MakeOldSlot();
+    WriteFile(m_maps / (std::string(kNewMap) + ".ini"), "[Basic]\nName=New Map\n");
+    WriteFile(m_maps / (std::string(kNewMap) + ".bin"), std::string(std::size_t{300} << 20, 'b'));
+    SetEnvironment(kStepVariable, "-1");  // no step ends it
+    SetEnvironment(kChangeVariable, "install");
+    SetEnvironment(kMapDirVariable, MapDir());
+    SetEnvironment(kExeDirVariable, ExeDir());
+    const std::string staged = m_game / slot_files::StagedName(1);
+    bool seenCopying = false;
+    {
+        RunningCopy child(m_copies / (std::string(kTestProgramName) + kProgramSuffix),
+                          {"--gtest_filter=InstallStepChild.*"}, kChildVariable);
+        ASSERT_TRUE(child.Started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(seenCopying = ReadFileSize(staged) > 0) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        child.Kill();
+    }
+    ASSERT_TRUE(seenCopying);
+    EXPECT_EQ(MapInstaller::Repair(ExeDir(), m_store), MapInstaller::RepairResult::Repaired);
+    EXPECT_EQ(GameFolderNames(), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
+    if (m_store.LoadCurrentMap() == kNewEntry) {
+        EXPECT_EQ(ReadFile(m_game / "SCM01EA.bin")->size(), std::size_t{300} << 20);
+    } else {
+        ExpectSlotUnchanged(true);
     }
 }
 
