@@ -39,19 +39,27 @@ TEST_F(ReadOnlyTest, ReadOnlyMapsGiveWritableSlotFilesThatLaterChangesReplaceAnd
     EXPECT_EQ(GameFolderNames(), std::vector<std::string>{});
 }
 
-// As an earlier version left them: read-only copies of the map that Current Map names.
+// As an earlier version left them: read-only copies of the map that Current Map names, with its
+// identity or (from a version before it) without.
 TEST_F(ReadOnlyTest, ReadOnlySlotFilesOfTheInstalledMapAreReplacedAndRemoved) {
-    MakeMap("ourmap1", "Ours");
-    MakeMap("nextmap", "Next");
-    ASSERT_EQ(InstallSelection(ListedSelection("ourmap1")).kind, InstallOutcome::Installed);
-    for (const char* slotFile : kSlotFiles) MakeReadOnly(m_game / slotFile);
-    const InstallOutcome outcome = InstallSelection(ListedSelection("nextmap"));
-    EXPECT_EQ(outcome.kind, InstallOutcome::Installed) << outcome.message;
-    ExpectSlotHolds("nextmap.ini", "nextmap.bin");
-    for (const char* slotFile : kSlotFiles) MakeReadOnly(m_game / slotFile);
-    const RemoveOutcome removed = MapInstaller::Remove(ExeDir(), m_store);
-    EXPECT_EQ(removed.kind, RemoveOutcome::Removed) << removed.message;
-    EXPECT_EQ(GameFolderNames(), std::vector<std::string>{});
+    for (const bool withIdentity : {true, false}) {
+        SCOPED_TRACE(withIdentity ? "with the identity" : "an older key, by the text");
+        ResetFolders();
+        m_store.SaveFolders(MapDir(), ExeDir());
+        MakeMap("ourmap1", "Ours");
+        MakeMap("nextmap", "Next");
+        ASSERT_EQ(InstallSelection(ListedSelection("ourmap1")).kind, InstallOutcome::Installed);
+        if (!withIdentity) m_store.SaveCurrentMapFile("");
+        for (const char* slotFile : kSlotFiles) MakeReadOnly(m_game / slotFile);
+        const InstallOutcome outcome = InstallSelection(ListedSelection("nextmap"));
+        EXPECT_EQ(outcome.kind, InstallOutcome::Installed) << outcome.message;
+        ExpectSlotHolds("nextmap.ini", "nextmap.bin");
+        if (!withIdentity) m_store.SaveCurrentMapFile("");
+        for (const char* slotFile : kSlotFiles) MakeReadOnly(m_game / slotFile);
+        const RemoveOutcome removed = MapInstaller::Remove(ExeDir(), m_store);
+        EXPECT_EQ(removed.kind, RemoveOutcome::Removed) << removed.message;
+        EXPECT_EQ(GameFolderNames(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(ReadOnlyTest, ReadOnlySlotFileOfUnknownOriginRefusesWithTheSystemsTextAndChangesNothing) {
