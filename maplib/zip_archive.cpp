@@ -124,7 +124,8 @@ bool FindEnd(ZipSource& source, EndRecord& end) {
     const std::uint64_t tailSize = std::min<std::uint64_t>(size, kEndSize + kMaxCommentSize);
     std::string tail;
     if (!ReadBlock(source, size - tailSize, tailSize, tail)) return false;
-    for (std::size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
+    for (std::size_t next = tail.size() - kEndSize + 1; next > 0; --next) {
+        const std::size_t at = next - 1;
         Fields fields(reinterpret_cast<const unsigned char*>(tail.data()) + at, kEndSize);
         if (fields.U32() != kEndSignature) continue;
         const std::uint16_t disk = fields.U16();
