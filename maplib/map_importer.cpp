@@ -9,7 +9,6 @@
 #include <new>
 #include <optional>
 
-#include "maplib/file_set_replacement.h"
 #include "maplib/map_catalog.h"
 #include "maplib/platform.h"
 #include "maplib/system_error.h"
@@ -19,19 +18,8 @@
 namespace {
 
 const char kTemporarySuffix[] = ".pellorin-import";
+const char kBackupSuffix[] = ".pellorin-kept";
 const char kHiddenPrefix[] = "e1l1";
-
-// Until the platform layer has durable copies: the same calls over plain files.
-bool WriteFileDurably(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-bool CopyFileDurably(const std::string& source, const std::string& target) {
-    return platform::CopyFileOver(source, target);
-}
-bool FlushFolder(const std::string&) { return true; }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -132,7 +120,8 @@ struct Contents {
                                   : FileComparison::SameBytes(sourcePath, path);
     }
     bool WriteTo(const std::string& path) const {
-        return sourcePath.empty() ? WriteFileDurably(path, bytes) : CopyFileDurably(sourcePath, path);
+        return sourcePath.empty() ? platform::WriteFileDurably(path, bytes)
+                                  : platform::CopyFileDurably(sourcePath, path);
     }
 };
 
@@ -141,7 +130,7 @@ struct PairFile {
     Contents contents;
 };
 
-// Removes the temporary files of one pair that were not moved into place.
+// Removes the temporary files of one pair, but those moved into place or to be kept.
 class TemporaryFiles {
 public:
     TemporaryFiles() = default;
@@ -152,7 +141,7 @@ public:
     TemporaryFiles& operator=(const TemporaryFiles&) = delete;
 
     void Add(const std::string& path) { m_paths.push_back(path); }
-    void Placed(const std::string& path) {
+    void Keep(const std::string& path) {
         m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), path), m_paths.end());
     }
 
@@ -181,8 +170,9 @@ private:
         m_result.refusals.push_back(MapImporter::Text(text, names));
     }
 
-    // The bin file first, then the ini file: the list shows a map by its ini file, so a pair shows
-    // only once both files are in place. Existing files are replaced all or nothing.
+    // The bin file first, then the ini file: the list shows a map by its ini file, so a new pair
+    // shows only once both files are in place. The earlier bin file is kept until the ini file is
+    // in place, and put back if that fails, so the folder always holds a whole pair.
     void WritePair(const std::string& base, const PairFile& ini, const PairFile& bin) {
         const std::string iniTarget = platform::ResolveName(m_mapDir, ini.name);
         const std::string binTarget = platform::ResolveName(m_mapDir, bin.name);
@@ -197,29 +187,37 @@ private:
                 m_result.keptBases.push_back(base);
                 return;
             }
+            for (const auto& [exists, target] : {std::pair{iniExists, iniTarget}, {binExists, binTarget}}) {
+                if (exists && !platform::CanDelete(target)) return WriteFailed(base, LastSystemError());
+            }
         }
         TemporaryFiles temporary;
         const std::string binTemporary = binTarget + kTemporarySuffix;
         const std::string iniTemporary = iniTarget + kTemporarySuffix;
+        const std::string binBackup = binTarget + kBackupSuffix;
         for (const auto& [file, path] : {std::pair{&bin, binTemporary}, {&ini, iniTemporary}}) {
             temporary.Add(path);
             if (!file->contents.WriteTo(path)) return WriteFailed(base, LastSystemError());
         }
-        if (iniExists || binExists) {
-            if (const auto error = ReplaceFileSet({{binTemporary, binTarget}, {iniTemporary, iniTarget}})) {
-                return WriteFailed(base, *error);
-            }
-        } else {
-            if (!platform::MoveFileOver(binTemporary, binTarget)) return WriteFailed(base, LastSystemError());
-            temporary.Placed(binTemporary);
-            if (!platform::MoveFileOver(iniTemporary, iniTarget)) {
-                const unsigned long error = LastSystemError();
-                platform::DeleteFileAt(binTarget);
-                return WriteFailed(base, error);
-            }
-            temporary.Placed(iniTemporary);
+        if (binExists) {
+            temporary.Add(binBackup);
+            if (!platform::CopyFileDurably(binTarget, binBackup)) return WriteFailed(base, LastSystemError());
         }
-        if (!FlushFolder(m_mapDir)) return WriteFailed(base, LastSystemError());
+        if (!platform::MoveFileOver(binTemporary, binTarget)) return WriteFailed(base, LastSystemError());
+        temporary.Keep(binTemporary);
+        if (!platform::MoveFileOver(iniTemporary, iniTarget)) {
+            const unsigned long error = LastSystemError();
+            // Best effort; when the earlier bin file cannot be put back, its copy stays beside it.
+            if (binExists) {
+                platform::MoveFileOver(binBackup, binTarget);
+                temporary.Keep(binBackup);
+            } else {
+                platform::DeleteFileAt(binTarget);
+            }
+            return WriteFailed(base, error);
+        }
+        temporary.Keep(iniTemporary);
+        if (!platform::FlushFolder(m_mapDir)) return WriteFailed(base, LastSystemError());
         m_result.importedBases.push_back(base);
     }
 
