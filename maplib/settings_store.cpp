@@ -1,4 +1,4 @@
-// The three persisted values, each read or written at once through the platform's store.
+// The persisted values, each read or written at once through the platform's store.
 #include "maplib/settings_store.h"
 
 #include "maplib/settings_backend.h"
@@ -8,6 +8,7 @@ namespace {
 const char kMapDir[] = "MapDir";
 const char kExeDir[] = "ExeDir";
 const char kCurrentMap[] = "Current Map";
+const char kCurrentMapFile[] = "Current Map File";
 
 }  // namespace
 
@@ -26,3 +27,9 @@ void SettingsStore::SaveFolders(const std::string& mapDir, const std::string& ex
 std::string SettingsStore::LoadCurrentMap() const { return settings_backend::Read(kCurrentMap); }
 
 void SettingsStore::SaveCurrentMap(const std::string& entry) { settings_backend::Write(kCurrentMap, entry); }
+
+std::string SettingsStore::LoadCurrentMapFile() const { return settings_backend::Read(kCurrentMapFile); }
+
+void SettingsStore::SaveCurrentMapFile(const std::string& identity) {
+    settings_backend::Write(kCurrentMapFile, identity);
+}

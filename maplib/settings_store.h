@@ -1,4 +1,5 @@
-// The three values that outlive a run: the map folder, the game's folder and the map installed last.
+// The values that outlive a run: the map folder, the game's folder, the map installed last and
+// what identifies its files.
 #pragma once
 #include <string>
 
@@ -17,4 +18,7 @@ public:
     void SaveFolders(const std::string& mapDir, const std::string& exeDir);
     std::string LoadCurrentMap() const;
     void SaveCurrentMap(const std::string& entry);
+    // Current Map File: the identity of the installed map's files (InstalledMap::Serialize).
+    std::string LoadCurrentMapFile() const;
+    void SaveCurrentMapFile(const std::string& identity);
 };
