@@ -1,6 +1,8 @@
 // The application object and its start-up.
 #include "ui/map_app.h"
 
+#include "maplib/map_installer.h"
+#include "maplib/settings_store.h"
 #include "skin/dib_shared.h"
 #include "ui/map_dlg.h"
 
@@ -15,6 +17,13 @@ static CMapApp theApp;
 BOOL CMapApp::InitInstance() {
     SetRegistryKey("Taldrin");
     Enable3dControlsStatic();
+
+    // What an interrupted install or Kill left is put right before the dialog reads Current Map.
+    // Busy: another copy is at work there and finishes its own; a failure shows at the next install,
+    // which repairs first.
+    SettingsStore store;
+    const std::string exeDir = store.LoadFolders().exeDir;
+    if (!exeDir.empty()) MapInstaller::Repair(exeDir, store);
 
     CMapDlg dlg;
     m_pMainWnd = &dlg;

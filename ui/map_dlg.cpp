@@ -1,6 +1,7 @@
 // The main dialog: construction, set-up, painting, the minimised icon and the system menu.
 #include "ui/map_dlg.h"
 
+#include "maplib/map_installer.h"
 #include "maplib/settings_store.h"
 #include "skin/dib_shared.h"
 #include "ui/about_dlg.h"
@@ -16,7 +17,11 @@ BEGIN_MESSAGE_MAP(CMapDlg, CDialog)
 END_MESSAGE_MAP()
 
 CMapDlg::CMapDlg(CWnd* pParent) : CDialog(IDD_PELLORIN_DIALOG, pParent) {
-    m_strSelected = SettingsStore().LoadCurrentMap();
+    const SettingsStore store;
+    m_strSelected = store.LoadCurrentMap();
+    // The stored map's own files, while the stored identity still belongs to that entry text.
+    if (const std::optional<InstalledMap> installed = MapInstaller::StoredInstalledMap(store))
+        m_strSelectedFile = installed->fileBase;
     m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
     m_lblSelected.m_strText = m_strSelected;
     m_strInstalled = m_strSelected;

@@ -1,6 +1,8 @@
 // The main window: the skinned dialog with the map list, its four buttons and two labels.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "afx/afx.h"
 #include "skin/custom_bitmap_button.h"
@@ -39,8 +41,9 @@ private:
 
     void PaintIcon(CPaintDC& dc);
     void PaintBackground(CPaintDC& dc);
-    // Row nRow of the list shows strText: element nRow of the text array, then one list item.
-    void AddListRow(int nRow, const CString& strText);
+    // Row nRow of the list shows strText: element nRow of the text array, then one list item;
+    // strFileBase names the files of its map (empty for a placeholder).
+    void AddListRow(int nRow, const CString& strText, const std::string& strFileBase = std::string());
     // The selected row's entry into m_strSelected and label 1010. FALSE when no row is selected.
     BOOL TakeSelectedRow();
     void ShowSelected(const CString& strEntry);
@@ -51,6 +54,10 @@ private:
     CCustomBitmapButton m_btnOK;
     CMapListBox m_listMaps;
     CString m_strSelected;  // entry text that OK and a double-click install
+    // Base name of the selected entry's files; empty when only its text is known.
+    std::string m_strSelectedFile;
+    // Base name of each row's files, parallel to the list's text array.
+    std::vector<std::string> m_rowFileBases;
     CTextLabel m_lblSelected;
     CTextLabel m_lblCaption;
     std::unique_ptr<CDibSurface> m_pBackground;  // the tiled MAIN, made at the first paint

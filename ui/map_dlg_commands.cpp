@@ -72,9 +72,10 @@ void CMapDlg::RefreshMapList() {
         const CDirSettingsDlg folders;
         int nRow = 0;
         try {
-            scan = MapCatalog::Scan(
-                folders.m_strMapDir.str(),
-                [this, &nRow](const MapEntry& entry, const std::string&) { AddListRow(nRow++, entry); });
+            scan = MapCatalog::Scan(folders.m_strMapDir.str(),
+                                    [this, &nRow](const MapEntry& entry, const std::string& fileBase) {
+                                        AddListRow(nRow++, entry, fileBase);
+                                    });
         } catch (const FileReadError& error) {
             strReadError = error.what();  // the rows before the unreadable file stay listed
         }
@@ -93,7 +94,7 @@ void CMapDlg::RefreshMapList() {
     m_listMaps.SetCurSel(0);
 }
 
-void CMapDlg::AddListRow(int nRow, const CString& strText) {
+void CMapDlg::AddListRow(int nRow, const CString& strText, const std::string& strFileBase) {
     // Element nRow is overwritten rather than inserted before what an earlier fill left: those
     // texts are never shown, and inserting would move all of them at every row.
     CStringArray& texts = *m_listMaps.m_pTexts;
@@ -101,6 +102,8 @@ void CMapDlg::AddListRow(int nRow, const CString& strText) {
         texts[nRow] = strText;
     else
         texts.InsertAt(nRow, strText);
+    if (static_cast<size_t>(nRow) >= m_rowFileBases.size()) m_rowFileBases.resize(nRow + 1);
+    m_rowFileBases[nRow] = strFileBase;
     // Without stored strings the pointer is only the item's data, which nothing reads.
     m_listMaps.AddString(texts[nRow]);
 }
@@ -110,7 +113,7 @@ void CMapDlg::InstallSelected() {
     m_bStayOpen = TRUE;
     SettingsStore store;
     const InstallOutcome outcome = MapInstaller::Install(
-        MapSelection{m_strSelected.str(), std::string()}, m_strInstalled.str(), m_bNoMaps != FALSE,
+        MapSelection{m_strSelected.str(), m_strSelectedFile}, m_strInstalled.str(), m_bNoMaps != FALSE,
         folders.m_strMapDir.str(), folders.m_strExeDir.str(), store);
     ShowOutcomeMessage(outcome.message, outcome.style);
     if (outcome.kind == InstallOutcome::AlreadyInstalled || outcome.kind == InstallOutcome::Installed)
@@ -125,10 +128,10 @@ void CMapDlg::KillSlotFiles() {
     ShowOutcomeMessage(outcome.message, outcome.style);
     if (outcome.kind != RemoveOutcome::Removed) return;
     m_strSelected = kNoCurrentMap;
+    m_strSelectedFile.clear();  // "None" names no file: by its text
     ShowSelected(m_strSelected);
-    // The slot holds no map now: nothing may count as installed, now or at the next start.
+    // The slot holds no map now: nothing counts as installed (the installer cleared the store).
     m_strInstalled.Empty();
-    SettingsStore().SaveCurrentMap(std::string());
 }
 
 void CMapDlg::OnSelchangeMapList() { TakeSelectedRow(); }
@@ -142,6 +145,8 @@ BOOL CMapDlg::TakeSelectedRow() {
     // Nothing selected (LB_ERR), e.g. a double-click below the start-up placeholder: ignored.
     if (nRow < 0 || nRow >= m_listMaps.m_pTexts->GetSize()) return FALSE;
     m_strSelected = m_listMaps.m_pTexts->GetAt(nRow);
+    m_strSelectedFile =
+        static_cast<size_t>(nRow) < m_rowFileBases.size() ? m_rowFileBases[nRow] : std::string();
     ShowSelected(m_strSelected);
     return TRUE;
 }

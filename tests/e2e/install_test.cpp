@@ -8,6 +8,22 @@ namespace {
 
 using Install = PellorinTest;
 
+// Changes the bytes of the file but keeps its size and write time, which identify an installed
+// map: a copy over it would show, "already installed" still holds.
+bool MarkKeepingSizeAndTime(const std::string& path) {
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    FILETIME written;
+    DWORD done = 0;
+    const char mark = '#';
+    const bool marked = GetFileTime(file, nullptr, nullptr, &written) &&
+                        WriteFile(file, &mark, 1, &done, nullptr) && done == 1 &&
+                        SetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+    return marked;
+}
+
 TEST_F(Install, ClickShowsEntryInLabelOnly) {
     AddStandardMaps(4);
     StoreFolders();
@@ -52,10 +68,12 @@ TEST_F(Install, DoubleClickInstallsAndStaysOpen) {
     ASSERT_TRUE(m_app->IsRunning()) << "a double-click never closes the window";
 
     // OK on the entry just installed closes at once and copies nothing again.
-    PutOldSlotFiles();
+    MapFiles marked = Map(entry);
+    marked.binBytes[0] = '#';
+    ASSERT_TRUE(MarkKeepingSizeAndTime(SlotPath("bin")));
     ClickControl(kOkButton);
     ExpectClosesSilently();
-    ExpectOldSlotFiles();
+    ExpectSlotHolds(marked);
 }
 
 // A map folder with one map lacking its .bin: the install fails with the system's text and
@@ -87,13 +105,7 @@ TEST_F(Install, SlotFileInUseFailsAndKeepsGameFolder) {
     Launch();
     const std::string entry = ListedEntries()[1];
     DoubleClickRow(1);
-    const std::optional<MessageBoxView> box = WaitForMessageBox(m_app->Id(), kAppName, 10000);
-    ASSERT_TRUE(box.has_value());
-    EXPECT_TRUE(box->text == SystemText(ERROR_SHARING_VIOLATION) ||
-                box->text == SystemText(ERROR_ACCESS_DENIED))
-        << "not the system's text for a file in use: " << box->text;
-    EXPECT_STREQ(IconName(box->icon), IconName(BoxIcon::Exclamation));
-    Answer(*box, "OK");
+    ExpectFileInUseMessage();
     CloseHandle(held);
     ExpectOldSlotFiles();
     EXPECT_NE(ReadSetting("Current Map"), entry);

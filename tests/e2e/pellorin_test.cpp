@@ -2,6 +2,7 @@
 #include "tests/e2e/pellorin_test.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "tests/e2e/harness/settings_registry.h"
 #include "tests/e2e/harness/user_input.h"
@@ -97,7 +98,11 @@ void PellorinTest::StoreFolders(const std::optional<std::string>& currentMap) {
     ASSERT_TRUE(StoreSettings(m_mapDir, m_gameDir, currentMap));
 }
 
-std::string PellorinTest::ExePath() const { return PELLORIN_EXE; }
+std::string PellorinTest::ExePath() const {
+    // A run as another user works on a copy of the program that user may read.
+    const char* copy = std::getenv("PELLORIN_E2E_EXE");
+    return copy && *copy ? copy : PELLORIN_EXE;
+}
 
 void PellorinTest::Launch() {
     m_app = std::make_unique<AppProcess>(ExePath());
@@ -165,6 +170,16 @@ void PellorinTest::ExpectInstalled(const MapFiles& map) {
     ExpectMessage(InstalledText(map.Entry()), BoxIcon::Information);
     ExpectSlotHolds(map);
     EXPECT_EQ(ReadSetting("Current Map"), map.Entry());
+}
+
+void PellorinTest::ExpectFileInUseMessage() {
+    const std::optional<MessageBoxView> box = WaitForMessageBox(m_app->Id(), kAppName, 10000);
+    ASSERT_TRUE(box.has_value()) << "no message about the file in use";
+    EXPECT_TRUE(box->text == SystemText(ERROR_SHARING_VIOLATION) ||
+                box->text == SystemText(ERROR_ACCESS_DENIED))
+        << "not the system's text for a file in use: " << box->text;
+    EXPECT_STREQ(IconName(box->icon), IconName(BoxIcon::Exclamation));
+    Answer(*box, "OK");
 }
 
 void PellorinTest::Answer(const MessageBoxView& box, const std::string& button) {

@@ -77,6 +77,9 @@ protected:
     // The success message for the map of the entry (answered), its two files in the slot byte
     // for byte, and the entry stored as the current map.
     void ExpectInstalled(const MapFiles& map);
+    // The system's text for a file held open elsewhere (a sharing violation, or access denied as
+    // a replacing move reports it), with the exclamation icon; answered.
+    void ExpectFileInUseMessage();
     // Clicks the box's button and waits until the box has gone.
     void Answer(const MessageBoxView& box, const std::string& button);
     // No message box comes up while the program closes.

@@ -1,6 +1,8 @@
 // Starting and ending the program under test.
 #include "tests/e2e/harness/app_process.h"
 
+#include <tlhelp32.h>
+
 #include <vector>
 
 namespace e2e {
@@ -47,6 +49,34 @@ bool AppProcess::WaitForExit(DWORD timeoutMs) const {
 void AppProcess::Terminate() {
     if (!m_hProcess) return;
     if (TerminateProcess(m_hProcess, 1)) WaitForSingleObject(m_hProcess, 10000);
+}
+
+bool AppProcess::Suspend() {
+    return ForEachThread([](HANDLE thread) { return SuspendThread(thread); });
+}
+
+bool AppProcess::Resume() {
+    return ForEachThread([](HANDLE thread) { return ResumeThread(thread); });
+}
+
+bool AppProcess::ForEachThread(DWORD (*action)(HANDLE)) {
+    if (!IsRunning()) return false;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    bool all = true;
+    int reached = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != m_id) continue;
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+        const bool done = thread && action(thread) != static_cast<DWORD>(-1);
+        if (thread) CloseHandle(thread);
+        all = all && done;
+        ++reached;
+    }
+    CloseHandle(snapshot);
+    return all && reached > 0;
 }
 
 }  // namespace e2e

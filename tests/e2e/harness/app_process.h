@@ -24,8 +24,14 @@ public:
     bool WaitForExit(DWORD timeoutMs) const;
     // Ends the process (by its handle) and waits for it.
     void Terminate();
+    // Stops or resumes every thread of the process, as a very slow disk would hold it; false
+    // when a thread could not be reached.
+    bool Suspend();
+    bool Resume();
 
 private:
+    bool ForEachThread(DWORD (*action)(HANDLE));
+
     HANDLE m_hProcess = nullptr;
     DWORD m_id = 0;
 };

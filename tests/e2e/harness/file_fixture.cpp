@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -81,7 +82,9 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
 }
 
 std::string MapFiles::Entry() const {
-    std::string entry = base;
+    // The file name's first 15 characters, cut at a dot after the first, lower-cased.
+    std::string entry = (base + ".ini").substr(0, 15);
+    entry.resize(std::min(entry.find('.', 1), entry.size()));
     CharLowerBuffA(entry.data(), static_cast<DWORD>(entry.size()));
     return title.empty() ? entry : entry + "  :  " + title;
 }

@@ -36,7 +36,7 @@ struct MapFiles {
     std::string title;  // the "Name=" line's text; empty: the .ini has none
     std::string iniBytes;
     std::string binBytes;
-    std::string Entry() const;  // lower-case base name, and "  :  " and the title when there is one
+    std::string Entry() const;  // listed base name, and "  :  " and the title when there is one
 };
 
 // A map whose files have contents of their own, so a copy can be told from any other.
