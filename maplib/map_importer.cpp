@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 
 #include "maplib/map_catalog.h"
 #include "maplib/map_importer_files.h"
@@ -131,6 +132,38 @@ struct PairFile {
     Contents contents;
 };
 
+// The names in the map folder, read once rather than once per file, matched as the platform's
+// ResolveName matches them: the exact name first, else one that differs only in case.
+class FolderNames {
+public:
+    explicit FolderNames(const std::string& dir) {
+        platform::FolderListing listing(dir, "");
+        for (std::string name; listing.Next(name);) {
+            if (name != "." && name != "..") Add(name);
+        }
+    }
+    void Add(const std::string& name) {
+        m_exact.insert(name);
+        m_folded.emplace(Folded(name), name);
+    }
+    // The existing entry's name, or name itself when no entry matches.
+    std::string Resolve(const std::string& name) const {
+        if (m_exact.count(name)) return name;
+        const auto found = m_folded.find(Folded(name));
+        return found == m_folded.end() ? name : found->second;
+    }
+    bool Contains(const std::string& name) const { return m_exact.count(name) != 0; }
+
+private:
+    static std::string Folded(std::string name) {
+        platform::LowerCase(name);
+        return name;
+    }
+
+    std::set<std::string> m_exact;
+    std::map<std::string, std::string> m_folded;
+};
+
 // Removes the temporary files of one pair, but those moved into place or to be kept.
 class TemporaryFiles {
 public:
@@ -156,7 +189,7 @@ class Importer {
 public:
     Importer(const std::string& mapDir, const MapImporter::ReplaceQuestion& askReplace,
              MapImporter::Result& result)
-        : m_mapDir(mapDir), m_askReplace(askReplace), m_result(result) {}
+        : m_mapDir(mapDir), m_askReplace(askReplace), m_result(result), m_folderNames(mapDir) {}
 
     void ImportPath(const std::string& path) {
         if (EndsWithIgnoringCase(path, ".zip")) {
@@ -176,6 +209,7 @@ private:
     // A pair whose new files are written under temporary names beside their targets.
     struct StagedPair {
         std::string base;
+        std::string iniName, binName;  // as they are or will be in the map folder
         std::string iniTarget, binTarget;
         std::string iniTemporary, binTemporary;
         std::string binBackup;  // a copy of the earlier bin file, when there was one
@@ -187,10 +221,14 @@ private:
     void StagePair(const std::string& base, const PairFile& ini, const PairFile& bin) {
         StagedPair staged;
         staged.base = base;
-        staged.iniTarget = platform::ResolveName(m_mapDir, ini.name);
-        staged.binTarget = platform::ResolveName(m_mapDir, bin.name);
-        const bool iniExists = platform::FileExists(staged.iniTarget);
-        staged.binExists = platform::FileExists(staged.binTarget);
+        const std::string iniName = m_folderNames.Resolve(ini.name);
+        const std::string binName = m_folderNames.Resolve(bin.name);
+        staged.iniTarget = platform::JoinPath(m_mapDir, iniName);
+        staged.binTarget = platform::JoinPath(m_mapDir, binName);
+        staged.iniName = iniName;
+        staged.binName = binName;
+        const bool iniExists = m_folderNames.Contains(iniName);
+        staged.binExists = m_folderNames.Contains(binName);
         if (iniExists || staged.binExists) {
             if (iniExists && staged.binExists && ini.contents.SameAs(staged.iniTarget) &&
                 bin.contents.SameAs(staged.binTarget)) {
@@ -251,6 +289,8 @@ private:
                 continue;
             }
             m_temporary.Keep(staged.iniTemporary);
+            m_folderNames.Add(staged.iniName);
+            m_folderNames.Add(staged.binName);
             placed.push_back(staged.base);
         }
         if (!placed.empty() && !platform::FlushFolder(m_mapDir)) {
@@ -424,6 +464,7 @@ private:
     const std::string& m_mapDir;
     const MapImporter::ReplaceQuestion& m_askReplace;
     MapImporter::Result& m_result;
+    FolderNames m_folderNames;
     std::vector<std::string> m_loosePairs;  // folder and base name of the loose pairs taken up
     std::vector<StagedPair> m_staged;       // the pairs of the current input file, not yet placed
     TemporaryFiles m_temporary;
