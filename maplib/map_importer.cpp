@@ -8,8 +8,10 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 
 #include "maplib/map_catalog.h"
+#include "maplib/map_importer_files.h"
 #include "maplib/platform.h"
 #include "maplib/system_error.h"
 #include "maplib/zip_archive.h"
@@ -120,7 +122,7 @@ struct Contents {
                                   : FileComparison::SameBytes(sourcePath, path);
     }
     bool WriteTo(const std::string& path) const {
-        return sourcePath.empty() ? platform::WriteFileDurably(path, bytes)
+        return sourcePath.empty() ? import_files::WriteFile(path, bytes)
                                   : platform::CopyFileDurably(sourcePath, path);
     }
 };
@@ -130,17 +132,51 @@ struct PairFile {
     Contents contents;
 };
 
+// The names in the map folder, read once rather than once per file, matched as the platform's
+// ResolveName matches them: the exact name first, else one that differs only in case.
+class FolderNames {
+public:
+    explicit FolderNames(const std::string& dir) {
+        platform::FolderListing listing(dir, "");
+        for (std::string name; listing.Next(name);) {
+            if (name != "." && name != "..") Add(name);
+        }
+    }
+    void Add(const std::string& name) {
+        m_exact.insert(name);
+        m_folded.emplace(Folded(name), name);
+    }
+    // The existing entry's name, or name itself when no entry matches.
+    std::string Resolve(const std::string& name) const {
+        if (m_exact.count(name)) return name;
+        const auto found = m_folded.find(Folded(name));
+        return found == m_folded.end() ? name : found->second;
+    }
+    bool Contains(const std::string& name) const { return m_exact.count(name) != 0; }
+
+private:
+    static std::string Folded(std::string name) {
+        platform::LowerCase(name);
+        return name;
+    }
+
+    std::set<std::string> m_exact;
+    std::map<std::string, std::string> m_folded;
+};
+
 // Removes the temporary files of one pair, but those moved into place or to be kept.
 class TemporaryFiles {
 public:
     TemporaryFiles() = default;
-    ~TemporaryFiles() {
-        for (const std::string& path : m_paths) platform::DeleteFileAt(path);
-    }
+    ~TemporaryFiles() { RemoveAll(); }
     TemporaryFiles(const TemporaryFiles&) = delete;
     TemporaryFiles& operator=(const TemporaryFiles&) = delete;
 
     void Add(const std::string& path) { m_paths.push_back(path); }
+    void RemoveAll() {
+        for (const std::string& path : m_paths) platform::DeleteFileAt(path);
+        m_paths.clear();
+    }
     void Keep(const std::string& path) {
         m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), path), m_paths.end());
     }
@@ -153,7 +189,7 @@ class Importer {
 public:
     Importer(const std::string& mapDir, const MapImporter::ReplaceQuestion& askReplace,
              MapImporter::Result& result)
-        : m_mapDir(mapDir), m_askReplace(askReplace), m_result(result) {}
+        : m_mapDir(mapDir), m_askReplace(askReplace), m_result(result), m_folderNames(mapDir) {}
 
     void ImportPath(const std::string& path) {
         if (EndsWithIgnoringCase(path, ".zip")) {
@@ -170,16 +206,32 @@ private:
         m_result.refusals.push_back(MapImporter::Text(text, names));
     }
 
-    // The bin file first, then the ini file: the list shows a map by its ini file, so a new pair
-    // shows only once both files are in place. The earlier bin file is kept until the ini file is
-    // in place, and put back if that fails, so the folder always holds a whole pair.
-    void WritePair(const std::string& base, const PairFile& ini, const PairFile& bin) {
-        const std::string iniTarget = platform::ResolveName(m_mapDir, ini.name);
-        const std::string binTarget = platform::ResolveName(m_mapDir, bin.name);
-        const bool iniExists = platform::FileExists(iniTarget);
-        const bool binExists = platform::FileExists(binTarget);
-        if (iniExists || binExists) {
-            if (iniExists && binExists && ini.contents.SameAs(iniTarget) && bin.contents.SameAs(binTarget)) {
+    // A pair whose new files are written under temporary names beside their targets.
+    struct StagedPair {
+        std::string base;
+        std::string iniName, binName;  // as they are or will be in the map folder
+        std::string iniTarget, binTarget;
+        std::string iniTemporary, binTemporary;
+        std::string binBackup;  // a copy of the earlier bin file, when there was one
+        bool binExists = false;
+    };
+
+    // Decides what becomes of the pair (left alone when the same, kept on No) and writes its new
+    // files under temporary names; PlaceStaged moves them into place.
+    void StagePair(const std::string& base, const PairFile& ini, const PairFile& bin) {
+        StagedPair staged;
+        staged.base = base;
+        const std::string iniName = m_folderNames.Resolve(ini.name);
+        const std::string binName = m_folderNames.Resolve(bin.name);
+        staged.iniTarget = platform::JoinPath(m_mapDir, iniName);
+        staged.binTarget = platform::JoinPath(m_mapDir, binName);
+        staged.iniName = iniName;
+        staged.binName = binName;
+        const bool iniExists = m_folderNames.Contains(iniName);
+        staged.binExists = m_folderNames.Contains(binName);
+        if (iniExists || staged.binExists) {
+            if (iniExists && staged.binExists && ini.contents.SameAs(staged.iniTarget) &&
+                bin.contents.SameAs(staged.binTarget)) {
                 m_result.importedBases.push_back(base);
                 return;
             }
@@ -187,38 +239,74 @@ private:
                 m_result.keptBases.push_back(base);
                 return;
             }
-            for (const auto& [exists, target] : {std::pair{iniExists, iniTarget}, {binExists, binTarget}}) {
+            for (const auto& [exists, target] :
+                 {std::pair{iniExists, staged.iniTarget}, {staged.binExists, staged.binTarget}}) {
                 if (exists && !platform::CanDelete(target)) return WriteFailed(base, LastSystemError());
             }
         }
-        TemporaryFiles temporary;
-        const std::string binTemporary = binTarget + kTemporarySuffix;
-        const std::string iniTemporary = iniTarget + kTemporarySuffix;
-        const std::string binBackup = binTarget + kBackupSuffix;
-        for (const auto& [file, path] : {std::pair{&bin, binTemporary}, {&ini, iniTemporary}}) {
-            temporary.Add(path);
+        staged.binTemporary = staged.binTarget + kTemporarySuffix;
+        staged.iniTemporary = staged.iniTarget + kTemporarySuffix;
+        for (const auto& [file, path] : {std::pair{&bin, staged.binTemporary}, {&ini, staged.iniTemporary}}) {
+            m_temporary.Add(path);
             if (!file->contents.WriteTo(path)) return WriteFailed(base, LastSystemError());
         }
-        if (binExists) {
-            temporary.Add(binBackup);
-            if (!platform::CopyFileDurably(binTarget, binBackup)) return WriteFailed(base, LastSystemError());
-        }
-        if (!platform::MoveFileOver(binTemporary, binTarget)) return WriteFailed(base, LastSystemError());
-        temporary.Keep(binTemporary);
-        if (!platform::MoveFileOver(iniTemporary, iniTarget)) {
-            const unsigned long error = LastSystemError();
-            // Best effort; when the earlier bin file cannot be put back, its copy stays beside it.
-            if (binExists) {
-                platform::MoveFileOver(binBackup, binTarget);
-                temporary.Keep(binBackup);
-            } else {
-                platform::DeleteFileAt(binTarget);
+        if (staged.binExists) {
+            staged.binBackup = staged.binTarget + kBackupSuffix;
+            m_temporary.Add(staged.binBackup);
+            if (!platform::CopyFileDurably(staged.binTarget, staged.binBackup)) {
+                return WriteFailed(base, LastSystemError());
             }
-            return WriteFailed(base, error);
         }
-        temporary.Keep(iniTemporary);
-        if (!platform::FlushFolder(m_mapDir)) return WriteFailed(base, LastSystemError());
         m_result.importedBases.push_back(base);
+        m_staged.push_back(std::move(staged));
+    }
+
+    // Flushes the staged files, then moves each pair into place: the bin file first, then the ini
+    // file. The list shows a map by its ini file, so a new pair shows only once both files are
+    // there; an earlier bin file is put back when the ini file cannot be placed, so the folder
+    // always holds whole pairs. Flushing all files before moving any costs far less than a flush
+    // after each file.
+    void PlaceStaged() {
+        std::vector<std::string> placed;
+        for (const StagedPair& staged : m_staged) {
+            if (!import_files::FlushFile(staged.binTemporary) ||
+                !import_files::FlushFile(staged.iniTemporary) ||
+                !platform::MoveFileOver(staged.binTemporary, staged.binTarget)) {
+                Unstage(staged.base, LastSystemError());
+                continue;
+            }
+            m_temporary.Keep(staged.binTemporary);
+            if (!platform::MoveFileOver(staged.iniTemporary, staged.iniTarget)) {
+                const unsigned long error = LastSystemError();
+                // Best effort; when the earlier bin file cannot be put back, its copy stays beside it.
+                if (staged.binExists) {
+                    platform::MoveFileOver(staged.binBackup, staged.binTarget);
+                    m_temporary.Keep(staged.binBackup);
+                } else {
+                    platform::DeleteFileAt(staged.binTarget);
+                }
+                Unstage(staged.base, error);
+                continue;
+            }
+            m_temporary.Keep(staged.iniTemporary);
+            m_folderNames.Add(staged.iniName);
+            m_folderNames.Add(staged.binName);
+            placed.push_back(staged.base);
+        }
+        if (!placed.empty() && !platform::FlushFolder(m_mapDir)) {
+            const unsigned long error = LastSystemError();
+            for (const std::string& base : placed) Unstage(base, error);
+        }
+        m_staged.clear();
+        m_temporary.RemoveAll();
+    }
+
+    // Takes back a staged pair that could not be placed: not imported after all.
+    void Unstage(const std::string& base, unsigned long error) {
+        auto& imported = m_result.importedBases;
+        const auto last = std::find(imported.rbegin(), imported.rend(), base);
+        if (last != imported.rend()) imported.erase(std::next(last).base());
+        WriteFailed(base, error);
     }
 
     void WriteFailed(const std::string& base, unsigned long error) {
@@ -248,7 +336,8 @@ private:
         const std::string mapName = iniBase.substr(0, iniBase.size() - 4);
         if (!IsWindowsFileName(mapName)) return Refuse(MapImporter::kInvalidNameText, {mapName});
         if (!ListShows(mapName)) return Refuse(MapImporter::kHiddenNameText, {mapName});
-        WritePair(mapName, {iniBase, {{}, iniPath}}, {binPath.substr(FileNameStart(binPath)), {{}, binPath}});
+        StagePair(mapName, {iniBase, {{}, iniPath}}, {binPath.substr(FileNameStart(binPath)), {{}, binPath}});
+        PlaceStaged();
     }
 
     struct ArchivePair {
@@ -283,6 +372,7 @@ private:
             const bool sameName = pair.ambiguous || (pair.name && landings[key] > 1);
             ImportArchivePair(source, path, pair, sameName);
         }
+        PlaceStaged();
     }
 
     // Pairs in the order of their first member, matched by folder and base name without regard to case.
@@ -368,13 +458,16 @@ private:
             files[i].name = name + member.name.substr(member.name.size() - 4);
             files[i].contents.bytes = std::move(extraction.bytes);
         }
-        WritePair(name, files[0], files[1]);
+        StagePair(name, files[0], files[1]);
     }
 
     const std::string& m_mapDir;
     const MapImporter::ReplaceQuestion& m_askReplace;
     MapImporter::Result& m_result;
+    FolderNames m_folderNames;
     std::vector<std::string> m_loosePairs;  // folder and base name of the loose pairs taken up
+    std::vector<StagedPair> m_staged;       // the pairs of the current input file, not yet placed
+    TemporaryFiles m_temporary;
 };
 
 }  // namespace
