@@ -221,10 +221,15 @@ TEST_F(Import, AMapOfTheSameNameIsReplacedOnlyWhenThePlayerSaysYes) {
         Launch(Quoted(Download("marsh.zip", StoredZip(PackOf(c.inArchive, "Marsh")))));
         if (*c.answer != '\0')
             ExpectMessage(ReplaceQuestion("MARSH01"), BoxIcon::Question, {"Yes", "No"}, c.answer);
-        ExpectInMapFolder(c.expected);
         if (std::string(c.answer) == "No") {
-            EXPECT_EQ(FindMessageBox(m_app->Id(), kAppName), std::nullopt) << "keeping it is no refusal";
             ExpectLabelShows(kSelectedLabel, "");
+            // A click is handled once the import has returned: nothing was refused, nothing changed.
+            const std::vector<std::string> entries = ListedEntries();
+            ClickRow(0);
+            ExpectLabelShows(kSelectedLabel, entries[0]);
+            EXPECT_EQ(FindMessageBox(m_app->Id(), kAppName), std::nullopt) << "keeping it is no refusal";
+            EXPECT_EQ(ListCount(), 3);
+            ExpectInMapFolder(old);
         } else {
             m_maps.erase(m_maps.begin());
             ExpectImportedAndSelected(c.expected);

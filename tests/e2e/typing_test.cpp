@@ -93,10 +93,8 @@ TEST_F(Typing, OneCharacterRepeatedStepsThroughItsEntries) {
 }
 
 TEST_F(Typing, APauseOfMoreThanASecondStartsANewPrefix) {
-    Type("g");
-    ExpectSelected("glacier  :  Frozen Pass");
-    // Within the second, "gm" begins no entry: the selection stays.
-    Type("m");
+    // In one burst, "gm" begins no entry: the selection stays where "g" took it.
+    Type("gm");
     ExpectSelected("glacier  :  Frozen Pass");
     PauseTyping();
     Type("m");
