@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <new>
 #include <optional>
 #include <set>
@@ -172,17 +171,15 @@ public:
     TemporaryFiles(const TemporaryFiles&) = delete;
     TemporaryFiles& operator=(const TemporaryFiles&) = delete;
 
-    void Add(const std::string& path) { m_paths.push_back(path); }
+    void Add(const std::string& path) { m_paths.insert(path); }
+    void Keep(const std::string& path) { m_paths.erase(path); }
     void RemoveAll() {
         for (const std::string& path : m_paths) platform::DeleteFileAt(path);
         m_paths.clear();
     }
-    void Keep(const std::string& path) {
-        m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), path), m_paths.end());
-    }
 
 private:
-    std::vector<std::string> m_paths;
+    std::set<std::string> m_paths;
 };
 
 class Importer {
@@ -316,27 +313,28 @@ private:
     // A loose .ini or .bin: its partner of the same base name in the same folder.
     void ImportLoose(const std::string& path) {
         const std::size_t nameStart = FileNameStart(path);
-        const std::string folder = path.substr(0, nameStart == 0 ? 0 : nameStart - 1);
-        const std::string name = path.substr(nameStart);
-        const std::string base = name.substr(0, name.size() - 4);
-        const bool isIni = EndsWithIgnoringCase(name, ".ini");
+        const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart - 1);
         if (!platform::FileExists(path)) {
             return Refuse(MapImporter::kUnreadableText, {path, SystemErrorText(LastSystemError())});
         }
-        const std::string partnerName = base + (isIni ? ".bin" : ".ini");
-        const std::string partner = nameStart == 0 ? partnerName : platform::ResolveName(folder, partnerName);
-        if (!platform::FileExists(partner))
+        // Both names as the folder spells them, whatever case the path was given in.
+        const FolderNames folderNames(folder);
+        const std::string name = folderNames.Resolve(path.substr(nameStart));
+        const std::string base = name.substr(0, name.size() - 4);
+        const bool isIni = EndsWithIgnoringCase(name, ".ini");
+        const std::string partnerName = folderNames.Resolve(base + (isIni ? ".bin" : ".ini"));
+        if (!folderNames.Contains(partnerName))
             return Refuse(MapImporter::kMissingPartnerText, {path, partnerName});
         const std::string key = LowerAscii(folder) + '/' + LowerAscii(base);
         if (std::find(m_loosePairs.begin(), m_loosePairs.end(), key) != m_loosePairs.end()) return;
         m_loosePairs.push_back(key);
-        const std::string& iniPath = isIni ? path : partner;
-        const std::string& binPath = isIni ? partner : path;
-        const std::string iniBase = iniPath.substr(FileNameStart(iniPath));
-        const std::string mapName = iniBase.substr(0, iniBase.size() - 4);
+        const std::string& iniName = isIni ? name : partnerName;
+        const std::string& binName = isIni ? partnerName : name;
+        const std::string mapName = iniName.substr(0, iniName.size() - 4);
         if (!IsWindowsFileName(mapName)) return Refuse(MapImporter::kInvalidNameText, {mapName});
         if (!ListShows(mapName)) return Refuse(MapImporter::kHiddenNameText, {mapName});
-        StagePair(mapName, {iniBase, {{}, iniPath}}, {binPath.substr(FileNameStart(binPath)), {{}, binPath}});
+        StagePair(mapName, {iniName, {{}, platform::JoinPath(folder, iniName)}},
+                  {binName, {{}, platform::JoinPath(folder, binName)}});
         PlaceStaged();
     }
 
