@@ -1,6 +1,6 @@
 // Two copies of the program on one game folder: a second copy started while the first installs a
 // map with a large .bin leaves the first one's files alone, says it is busy on Kill and OK and
-// changes nothing; once the first has finished, the second may work again.
+// changes nothing; once the first has finished, or has been ended, the second may work again.
 #include "tests/e2e/harness/settings_registry.h"
 #include "tests/e2e/harness/wait.h"
 #include "tests/e2e/slot_test.h"
@@ -31,38 +31,45 @@ protected:
         SlotTest::TearDown();
     }
 
+    // The first copy, started on the slot of an earlier map, is held in the middle of copying the
+    // large map, as a slow disk would hold it; then the second copy starts. Its start-up check
+    // must leave the half-done files to the first copy.
+    void SecondCopyDuringFirstsInstall(const MapFiles& large) {
+        PutOldSlotFiles();
+        Launch();
+        ClickRow(RowOf(large));
+        ClickControl(kOkButton);
+        ASSERT_TRUE(WaitForStagedFile(1)) << "the install was never seen at work";
+        ASSERT_TRUE(m_app->Suspend());
+        m_during = Now();
+        ASSERT_TRUE(WaitUntil([&] {
+            const State again = Now();
+            const bool settled = again == m_during;
+            m_during = again;
+            return settled;
+        })) << "the first copy goes on writing";
+
+        SwitchCopy();
+        Launch();
+        EXPECT_TRUE(Now() == m_during) << "the second copy's start changed the game folder";
+    }
+
     std::unique_ptr<AppProcess> m_otherApp;
     HWND m_hOtherDialog = nullptr;
+    State m_during;  // the game folder while the first copy is held
 };
 
 TEST_F(OneAtATime, SecondCopyLeavesTheFirstsInstallAloneAndSaysBusy) {
     const auto [small, large] = AddSmallAndLargeMaps();
-    PutOldSlotFiles();
-    Launch();
-    ClickRow(RowOf(large));
-    ClickControl(kOkButton);
-    ASSERT_TRUE(WaitForStagedFile(1)) << "the install was never seen at work";
-    // The first copy is held in the middle of its copy, as a slow disk would hold it.
-    ASSERT_TRUE(m_app->Suspend());
-    State during = Now();
-    ASSERT_TRUE(WaitUntil([&] {
-        const State again = Now();
-        const bool settled = again == during;
-        during = again;
-        return settled;
-    })) << "the first copy goes on writing";
-
-    SwitchCopy();
-    Launch();  // its start-up check must take the half-done files for the first copy's
-    EXPECT_TRUE(Now() == during) << "the second copy's start changed the game folder";
+    ASSERT_NO_FATAL_FAILURE(SecondCopyDuringFirstsInstall(large));
     ClickControl(kKillButton);
     ExpectMessage(kBusyText, BoxIcon::Exclamation);
-    EXPECT_TRUE(Now() == during) << "a busy Kill changed something";
+    EXPECT_TRUE(Now() == m_during) << "a busy Kill changed something";
     ClickRow(RowOf(small));
     ClickControl(kOkButton);
     ExpectMessage(kBusyText, BoxIcon::Exclamation);
     EXPECT_TRUE(m_app->IsRunning()) << "a busy install keeps the window open";
-    EXPECT_TRUE(Now() == during) << "a busy install changed something";
+    EXPECT_TRUE(Now() == m_during) << "a busy install changed something";
 
     SwitchCopy();
     ASSERT_TRUE(m_app->Resume());
@@ -75,6 +82,22 @@ TEST_F(OneAtATime, SecondCopyLeavesTheFirstsInstallAloneAndSaysBusy) {
     ClickControl(kKillButton);
     ExpectMessage(kRemovedText, BoxIcon::Exclamation);
     ExpectSlotEmpty();
+}
+
+// The first copy ended part-way: its lock went with it, and the second copy's next install puts
+// right what it left before installing.
+TEST_F(OneAtATime, FirstCopyEndedSecondCopyRepairsAndInstalls) {
+    const auto [small, large] = AddSmallAndLargeMaps();
+    ASSERT_NO_FATAL_FAILURE(SecondCopyDuringFirstsInstall(large));
+    SwitchCopy();
+    m_app->Terminate();
+    SwitchCopy();
+
+    ClickRow(RowOf(small));
+    ClickControl(kOkButton);
+    ExpectInstalledMap(small);
+    EXPECT_TRUE(WaitUntilClosed());
+    ExpectOnlySlotAndLock();
 }
 
 }  // namespace

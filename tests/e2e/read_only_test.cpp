@@ -33,11 +33,13 @@ protected:
         ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "a read-only file opens for writing: not an ordinary user";
     }
 
-    // The slot as an earlier version left it: the map's bytes with the read-only attribute.
+    // The slot as an older version left it: CopyFileA of the map's files, which keeps their write
+    // time and carries their read-only attribute along.
     void PutReadOnlySlot(const MapFiles& map) {
-        ASSERT_TRUE(WriteFileBytes(SlotPath("ini"), map.iniBytes));
-        ASSERT_TRUE(WriteFileBytes(SlotPath("bin"), map.binBytes));
-        for (const char* extension : {"ini", "bin"}) ASSERT_TRUE(SetReadOnly(SlotPath(extension)));
+        for (const char* extension : {"ini", "bin"}) {
+            ASSERT_TRUE(CopyFileA(MapPath(map, extension).c_str(), SlotPath(extension).c_str(), FALSE));
+            ASSERT_TRUE(IsReadOnly(SlotPath(extension)));
+        }
     }
 
     void ExpectWritableSlot() const {
