@@ -21,6 +21,8 @@ enum AfxSig : UINT {
     AfxSig_vwp,     // void (UINT, CPoint)           mouse button messages
     AfxSig_lp,      // LRESULT (CPoint)              WM_NCHITTEST
     AfxSig_vPAINT,  // void ()                       WM_PAINT
+    AfxSig_vwww,    // void (UINT, UINT, UINT)       WM_CHAR: character, repeat count, flags
+    AfxSig_vD,      // void (HDROP)                  WM_DROPFILES
 };
 
 // Reflected messages are looked up in the control's own map under this offset.
@@ -118,4 +120,8 @@ inline To AfxBitCast(From from) {
     { WM_LBUTTONDOWN, 0, 0, 0, AfxSig_vwp, AFX_MSG_HANDLER(void (CWnd::*)(UINT, CPoint), &ThisClass::OnLButtonDown) },
 #define ON_WM_NCHITTEST() \
     { WM_NCHITTEST, 0, 0, 0, AfxSig_lp, AFX_MSG_HANDLER(LRESULT (CWnd::*)(CPoint), &ThisClass::OnNcHitTest) },
+#define ON_WM_CHAR() \
+    { WM_CHAR, 0, 0, 0, AfxSig_vwww, AFX_MSG_HANDLER(void (CWnd::*)(UINT, UINT, UINT), &ThisClass::OnChar) },
+#define ON_WM_DROPFILES() \
+    { WM_DROPFILES, 0, 0, 0, AfxSig_vD, AFX_MSG_HANDLER(void (CWnd::*)(HDROP), &ThisClass::OnDropFiles) },
 // clang-format on

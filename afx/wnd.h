@@ -5,6 +5,8 @@
 #include "afx/cmd_target.h"
 #include "afx/cstring.h"
 
+#include <shellapi.h>  // HDROP; after windows.h
+
 class CDC;
 class CMenu;
 
@@ -79,6 +81,8 @@ public:
     void UpdateWindow();
     void SetRedraw(BOOL bRedraw = TRUE);
     CWnd* SetFocus();
+    // Files dropped from the shell arrive as WM_DROPFILES while the window accepts them.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
     BOOL IsIconic() const;
     BOOL IsWindowVisible() const;
     DWORD GetStyle() const;
@@ -109,6 +113,8 @@ public:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnLButtonDown(UINT nFlags, CPoint point);
     LRESULT OnNcHitTest(CPoint point);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnDropFiles(HDROP hDropInfo);
 
 protected:
     WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before subclassing

@@ -128,6 +128,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         (this->*AfxBitCast<void (CWnd::*)(UINT, CPoint)>(e->pfn))(static_cast<UINT>(wParam), CPoint(lParam));
         break;
     case AfxSig_lp: lResult = (this->*AfxBitCast<LRESULT (CWnd::*)(CPoint)>(e->pfn))(CPoint(lParam)); break;
+    case AfxSig_vwww:
+        (this->*AfxBitCast<void (CWnd::*)(UINT, UINT, UINT)>(e->pfn))(static_cast<UINT>(wParam),
+                                                                      LOWORD(lParam), HIWORD(lParam));
+        break;
+    case AfxSig_vD:
+        (this->*AfxBitCast<void (CWnd::*)(HDROP)>(e->pfn))(reinterpret_cast<HDROP>(wParam));
+        break;
     default: return FALSE;
     }
     *pResult = lResult;
@@ -181,3 +188,7 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Def
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 
 LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
+
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+
+void CWnd::OnDropFiles(HDROP) { Default(); }

@@ -1,12 +1,31 @@
-// CMapListBox: every item drawn alike, from its text in m_pTexts.
+// CMapListBox: every item drawn alike, from its text in m_pTexts; find by typing.
 #include "skin/map_list_box.h"
+
+#include <algorithm>
 
 #include "skin/draw_item_text.h"
 
 BEGIN_MESSAGE_MAP(CMapListBox, CListBox)
+    ON_WM_CHAR()
 END_MESSAGE_MAP()
 
-CMapListBox::CMapListBox() : m_pTexts(new CStringArray) {}
+namespace {
+
+// The code page's own lower case of every byte, as the catalogue lower-cases the entries.
+TypeToFind::CaseFold SystemCaseFold() {
+    TypeToFind::CaseFold fold = TypeToFind::AsciiFold();
+    for (int c = 0x80; c < 256; ++c) {
+        char ch = static_cast<char>(c);
+        if (::IsDBCSLeadByte(static_cast<BYTE>(c))) continue;  // half a character: left as it is
+        ::CharLowerBuffA(&ch, 1);
+        fold[c] = static_cast<unsigned char>(ch);
+    }
+    return fold;
+}
+
+}  // namespace
+
+CMapListBox::CMapListBox() : m_pTexts(new CStringArray), m_finder(SystemCaseFold()) {}
 
 CMapListBox::~CMapListBox() { delete m_pTexts; }
 
@@ -22,4 +41,22 @@ void CMapListBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 
 void CMapListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
     lpMeasureItemStruct->itemHeight = nRowHeight;
+}
+
+void CMapListBox::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar < 0x20 || nChar > 0xFF) {  // control characters keep the list box's own handling
+        CListBox::OnChar(nChar, nRepCnt, nFlags);
+        return;
+    }
+    const int nCurrent = GetCurSel();
+    // Rows beyond the texts (the owner keeps at least as many) would read as empty.
+    const int nRows = std::min(GetCount(), m_pTexts->GetSize());
+    const int nRow = m_finder.Find(static_cast<char>(nChar), ::GetMessageTime(), nCurrent, nRows,
+                                   [this](int i) { return std::string_view(m_pTexts->GetAt(i).str()); });
+    if (nRow < 0 || nRow == nCurrent) return;
+    SetCurSel(nRow);
+    // Selecting by code sends no selection notice: send the one a click gives.
+    if ((GetStyle() & LBS_NOTIFY) != 0)
+        GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), LBN_SELCHANGE),
+                                 reinterpret_cast<LPARAM>(m_hWnd));
 }

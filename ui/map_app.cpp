@@ -1,6 +1,8 @@
 // The application object and its start-up.
 #include "ui/map_app.h"
 
+#include <cstdlib>
+
 #include "maplib/map_installer.h"
 #include "maplib/settings_store.h"
 #include "skin/dib_shared.h"
@@ -26,6 +28,10 @@ BOOL CMapApp::InitInstance() {
     if (!exeDir.empty()) MapInstaller::Repair(exeDir, store);
 
     CMapDlg dlg;
+    // PELLORIN.EXE C:\Downloads\canyon.zip, as "Open with" starts it: every argument names a file
+    // to import. The run-time library has split the command line by the system's quoting rules.
+    if (__argv != nullptr && __argc > 1)
+        dlg.ImportAtStart(std::vector<std::string>(__argv + 1, __argv + __argc));
     m_pMainWnd = &dlg;
     dlg.DoModal();  // every way of closing leads to the same end
 

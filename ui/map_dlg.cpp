@@ -14,6 +14,8 @@ BEGIN_MESSAGE_MAP(CMapDlg, CDialog)
     ON_WM_CTLCOLOR()
     ON_LBN_SELCHANGE(IDC_MAP_LIST, OnSelchangeMapList)
     ON_LBN_DBLCLK(IDC_MAP_LIST, OnDblclkMapList)
+    ON_WM_DROPFILES()
+    ON_COMMAND(ID_IMPORT_ARGS, OnImportArgs)
 END_MESSAGE_MAP()
 
 CMapDlg::CMapDlg(CWnd* pParent) : CDialog(IDD_PELLORIN_DIALOG, pParent) {
@@ -46,6 +48,7 @@ int CMapDlg::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CDialog::OnCreate(lpCreateStruct) == -1) return -1;
     // The list fills once the modal loop runs, after the dialog is initialised and shown.
     PostMessage(WM_COMMAND, ID_FILL_MAP_LIST, 0);
+    if (!m_startImports.empty()) PostMessage(WM_COMMAND, ID_IMPORT_ARGS, 0);
     return 0;
 }
 
@@ -69,6 +72,8 @@ BOOL CMapDlg::OnInitDialog() {
 
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
+
+    DragAcceptFiles();  // maps dropped from Explorer are imported
 
     m_listMaps.SetFocus();
     m_bNoMaps = TRUE;

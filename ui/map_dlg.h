@@ -16,6 +16,9 @@ public:
     explicit CMapDlg(CWnd* pParent = nullptr);
     ~CMapDlg() override;
 
+    // Files named on the command line: their maps are imported once the list is filled.
+    void ImportAtStart(std::vector<std::string> paths) { m_startImports = std::move(paths); }
+
 protected:
     // Commands of the buttons and the posted first fill; every command then goes to the framework.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -29,6 +32,8 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnSelchangeMapList();
     void OnDblclkMapList();
+    void OnDropFiles(HDROP hDropInfo);
+    void OnImportArgs();  // the posted ID_IMPORT_ARGS
 
     DECLARE_MESSAGE_MAP()
 
@@ -38,6 +43,10 @@ private:
     void RefreshMapList();
     void InstallSelected();
     void KillSlotFiles();
+    // Copies the maps of dropped or named files into MapDir; then the list shows them and the
+    // first one is selected, as a click selects it.
+    void ImportFiles(const std::vector<std::string>& paths);
+    void SelectFileBase(const std::string& fileBase);
 
     void PaintIcon(CPaintDC& dc);
     void PaintBackground(CPaintDC& dc);
@@ -65,4 +74,5 @@ private:
     BOOL m_bStayOpen = FALSE;                    // the install asks OK not to close the window
     CString m_strInstalled;                      // entry text of the map installed last
     HICON m_hIcon = nullptr;                     // shared icon from the resources; not destroyed
+    std::vector<std::string> m_startImports;     // named on the command line, not yet imported
 };

@@ -11,6 +11,7 @@
 #define IDR_MAINFRAME    128
 #define IDM_ABOUTBOX     0x0010  // system-menu item; the system uses the low four bits
 #define ID_FILL_MAP_LIST 5000    // posted by the main dialog to itself: first fill of the list
+#define ID_IMPORT_ARGS   5001    // posted after it: import of the files named on the command line
 
 // Controls of the main dialog.
 #define IDC_MAP_LIST     1000

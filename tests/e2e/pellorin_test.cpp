@@ -104,8 +104,8 @@ std::string PellorinTest::ExePath() const {
     return copy && *copy ? copy : PELLORIN_EXE;
 }
 
-void PellorinTest::Launch() {
-    m_app = std::make_unique<AppProcess>(ExePath());
+void PellorinTest::Launch(const std::string& arguments) {
+    m_app = std::make_unique<AppProcess>(ExePath(), arguments);
     ASSERT_TRUE(m_app->Started()) << "cannot start " << ExePath();
     m_hDialog = WaitForTopLevel(m_app->Id(), "#32770", kMainCaption, kStartTimeoutMs);
     ASSERT_NE(m_hDialog, nullptr) << "the main window did not appear";

@@ -57,8 +57,9 @@ protected:
     std::vector<std::string> ListedEntries() const;  // entries in the folder's order
     void StoreFolders(const std::optional<std::string>& currentMap = std::nullopt);
 
-    // Starts the program and waits until its window shows a filled list.
-    void Launch();
+    // Starts the program (with the command-line arguments) and waits until its window shows a
+    // filled list.
+    void Launch(const std::string& arguments = "");
     bool WaitUntilClosed();
     HWND Control(int id) const;
     int ListCount() const;
