@@ -18,11 +18,22 @@ Folders SettingsStore::LoadFolders() const {
     return folders;
 }
 
-void SettingsStore::SaveFolders(const std::string& mapDir, const std::string& exeDir) {
-    settings_backend::Write(kMapDir, mapDir);
-    settings_backend::Write(kExeDir, exeDir);
+SaveResult SettingsStore::SaveFolders(const std::string& mapDir, const std::string& exeDir) {
+    return settings_backend::Write({{kMapDir, mapDir}, {kExeDir, exeDir}});
+}
+
+SaveResult SettingsStore::SaveMapDir(const std::string& mapDir) {
+    return settings_backend::Write(kMapDir, mapDir);
+}
+
+SaveResult SettingsStore::SaveExeDir(const std::string& exeDir) {
+    return settings_backend::Write(kExeDir, exeDir);
 }
 
 std::string SettingsStore::LoadCurrentMap() const { return settings_backend::Read(kCurrentMap); }
 
-void SettingsStore::SaveCurrentMap(const std::string& entry) { settings_backend::Write(kCurrentMap, entry); }
+SaveResult SettingsStore::SaveCurrentMap(const std::string& entry) {
+    return settings_backend::Write(kCurrentMap, entry);
+}
+
+std::optional<std::string> SettingsStore::ReadProblem() const { return settings_backend::ReadProblem(); }
