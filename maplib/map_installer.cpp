@@ -30,15 +30,16 @@ std::string SlotFileName(const char* extension) { return std::string(MapInstalle
 
 }  // namespace
 
-InstallOutcome MapInstaller::Install(const std::string& selected, const std::string& installed, bool noMaps,
+InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::string& installed, bool noMaps,
                                      const std::string& mapDir, const std::string& exeDir,
                                      SettingsStore& store) {
+    const MapEntry& selected = selection.entry;
     if (selected.empty()) return Refusal(InstallOutcome::NoSelection, kNoSelectionText);
     if (selected == installed) return {InstallOutcome::AlreadyInstalled, "", MessageStyle::None};
     if (exeDir.empty()) return Refusal(InstallOutcome::NoExeDir, kNoExeDirText);
     if (noMaps) return Refusal(InstallOutcome::NoMaps, kNoMapsText);
 
-    const std::string base = SourceBaseName(selected);
+    const std::string base = selection.fileBase.empty() ? SourceBaseName(selected) : selection.fileBase;
     const std::vector<FileReplacement> files = {
         {platform::ResolveName(mapDir, base + ".ini"), platform::ResolveName(exeDir, SlotFileName(".ini"))},
         {platform::ResolveName(mapDir, base + ".bin"), platform::ResolveName(exeDir, SlotFileName(".bin"))},
@@ -53,7 +54,7 @@ InstallOutcome MapInstaller::Install(const std::string& selected, const std::str
             MessageStyle::Information};
 }
 
-RemoveOutcome MapInstaller::Remove(const std::string& exeDir) {
+RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& store) {
     if (exeDir.empty()) return {RemoveOutcome::NoExeDir, kNoExeDirText, MessageStyle::Exclamation};
     for (const char* extension : {".INI", ".BIN"}) {
         if (!platform::DeleteFileAt(platform::ResolveName(exeDir, SlotFileName(extension)))) {
@@ -61,5 +62,17 @@ RemoveOutcome MapInstaller::Remove(const std::string& exeDir) {
                     MessageStyle::Exclamation};
         }
     }
+    store.SaveCurrentMap(std::string());
+    store.SaveCurrentMapFile(std::string());
     return {RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation};
+}
+
+MapInstaller::RepairResult MapInstaller::Repair(const std::string&, SettingsStore&) {
+    return RepairResult::NothingToDo;
+}
+
+std::optional<InstalledMap> MapInstaller::StoredInstalledMap(const SettingsStore& store) {
+    auto map = InstalledMap::Parse(store.LoadCurrentMapFile());
+    if (!map || map->entry != store.LoadCurrentMap()) return std::nullopt;
+    return map;
 }

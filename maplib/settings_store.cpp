@@ -1,4 +1,4 @@
-// The three persisted values, each read or written at once through the platform's store.
+// The persisted values, each read or written at once through the platform's store.
 #include "maplib/settings_store.h"
 
 #include "maplib/settings_backend.h"
@@ -8,6 +8,7 @@ namespace {
 const char kMapDir[] = "MapDir";
 const char kExeDir[] = "ExeDir";
 const char kCurrentMap[] = "Current Map";
+const char kCurrentMapFile[] = "Current Map File";
 
 }  // namespace
 
@@ -34,6 +35,12 @@ std::string SettingsStore::LoadCurrentMap() const { return settings_backend::Rea
 
 SaveResult SettingsStore::SaveCurrentMap(const std::string& entry) {
     return settings_backend::Write(kCurrentMap, entry);
+}
+
+std::string SettingsStore::LoadCurrentMapFile() const { return settings_backend::Read(kCurrentMapFile); }
+
+SaveResult SettingsStore::SaveCurrentMapFile(const std::string& identity) {
+    return settings_backend::Write(kCurrentMapFile, identity);
 }
 
 std::optional<std::string> SettingsStore::ReadProblem() const { return settings_backend::ReadProblem(); }

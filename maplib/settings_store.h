@@ -1,4 +1,5 @@
-// The three values that outlive a run: the map folder, the game's folder and the map installed last.
+// The values that outlive a run: the map folder, the game's folder, the map installed last and
+// what identifies its files.
 #pragma once
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ public:
     SaveResult SaveExeDir(const std::string& exeDir);
     std::string LoadCurrentMap() const;
     SaveResult SaveCurrentMap(const std::string& entry);
+    // Current Map File: the identity of the installed map's files (InstalledMap::Serialize).
+    std::string LoadCurrentMapFile() const;
+    SaveResult SaveCurrentMapFile(const std::string& identity);
     // Why the stored values cannot be read now (a settings file that cannot be read or parsed),
     // or nothing; reads then give the empty text and saves refuse, leaving the store as it is.
     std::optional<std::string> ReadProblem() const;

@@ -35,9 +35,11 @@ protected:
         WriteFile(m_game / "SCM01EA.ini", kOldSlotIni);
         WriteFile(m_game / "SCM01EA.bin", std::string(kOldSlotBin, 14));
     }
+    // The entry alone, without its file: the installer takes the base name from the text.
     InstallOutcome Install(const std::string& selected, const std::string& installed = "",
                            bool noMaps = false) {
-        return MapInstaller::Install(selected, installed, noMaps, MapDir(), ExeDir(), m_store);
+        return MapInstaller::Install(MapSelection{selected, ""}, installed, noMaps, MapDir(), ExeDir(),
+                                     m_store);
     }
 
     // The slot as it was before: the old pair, or no file at all; nothing else in the folder.

@@ -44,8 +44,9 @@ TEST_F(InstallerTest, ChecksComeInOrderAndChangeNothing) {
     MakeOldSlot();
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const InstallOutcome outcome = MapInstaller::Install(c.selected, c.installed, c.noMaps, MapDir(),
-                                                             c.exeDirSet ? ExeDir() : "", m_store);
+        const InstallOutcome outcome =
+            MapInstaller::Install(MapSelection{c.selected, ""}, c.installed, c.noMaps, MapDir(),
+                                  c.exeDirSet ? ExeDir() : "", m_store);
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_EQ(outcome.style, c.style);
@@ -143,7 +144,7 @@ TEST_F(InstallerTest, FailedCopyLeavesSlotAndCurrentMapAsTheyWere) {
             const std::string exeDir = c.gameFolderMissing ? m_game / "missing" : ExeDir();
 
             const InstallOutcome outcome =
-                MapInstaller::Install(c.selected, "", false, MapDir(), exeDir, m_store);
+                MapInstaller::Install(MapSelection{c.selected, ""}, "", false, MapDir(), exeDir, m_store);
             EXPECT_EQ(outcome.kind, InstallOutcome::CopyFailed);
             EXPECT_EQ(outcome.message, SystemText(c.error));
             EXPECT_EQ(outcome.style, MessageStyle::Exclamation);
@@ -176,7 +177,7 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
         WriteFile(m_game / "other.ini", "kept");
         for (const char* name : c.slotFiles) WriteFile(m_game / name, "slot");
 
-        const RemoveOutcome outcome = MapInstaller::Remove(ExeDir());
+        const RemoveOutcome outcome = MapInstaller::Remove(ExeDir(), m_store);
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(outcome.message, c.kind == RemoveOutcome::Removed
                                        ? "SCM01EA Files deleted, you may now play Green Acres."
@@ -186,13 +187,13 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
         left.push_back("other.ini");
         std::sort(left.begin(), left.end());
         EXPECT_EQ(FolderNames(ExeDir()), left);
-        EXPECT_EQ(m_store.LoadCurrentMap(), kPreviousMap);
+        EXPECT_EQ(m_store.LoadCurrentMap(), c.kind == RemoveOutcome::Removed ? "" : kPreviousMap);
     }
 }
 
 TEST_F(InstallerTest, RemoveWithoutGameFolderAsksForItAndDeletesNothing) {
     MakeOldSlot();
-    const RemoveOutcome outcome = MapInstaller::Remove("");
+    const RemoveOutcome outcome = MapInstaller::Remove("", m_store);
     EXPECT_EQ(outcome.kind, RemoveOutcome::NoExeDir);
     EXPECT_EQ(outcome.message, kNoExeDirText);
     EXPECT_EQ(outcome.style, MessageStyle::Exclamation);
