@@ -79,12 +79,8 @@ struct FileInfo {
 };
 // Nothing when the path names no file (missing, or a folder).
 std::optional<FileInfo> StatFile(const std::string& path);
-// Whether the existing file could be written over now: false when it is read-only or another
-// program denies writing to it, as a copy over it would find.
-bool CanOverwrite(const std::string& path);
 
 // Each returns false on failure, with the reason in LastSystemError().
-bool CopyFileOver(const std::string& source, const std::string& target);  // replaces target
 bool MoveFileOver(const std::string& source, const std::string& target);  // replaces target
 bool DeleteFileAt(const std::string& path);
 bool ClearReadOnly(const std::string& path);
@@ -100,6 +96,9 @@ bool CopyFileDurably(const std::string& source, const std::string& target);
 bool FlushFolder(const std::string& dir);
 // Writes bytes as the file path (replacing a file of that name), its data on disk before this returns.
 bool WriteFileDurably(const std::string& path, const std::string& bytes);
+// The error code for data that is not what it should be (a damaged file of ours).
+extern const unsigned long kInvalidDataError;
+
 // The whole file, when it exists and holds at most maxSize bytes; nothing otherwise.
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxSize);
 

@@ -15,6 +15,7 @@
 namespace platform {
 
 const char kPathSeparator = '/';
+const unsigned long kInvalidDataError = EBADMSG;
 
 namespace {
 
@@ -152,50 +153,11 @@ std::optional<FileInfo> StatFile(const std::string& path) {
 
 // Renaming and deleting need only the folder's permission here; a file its owner may not write
 // counts as read-only all the same, as on Windows.
-bool CanDelete(const std::string& path) { return CanOverwrite(path); }
-
-bool CanOverwrite(const std::string& path) {
+bool CanDelete(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
     close(fd);
     return true;
-}
-
-bool CopyFileOver(const std::string& source, const std::string& target) {
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    struct stat status;
-    if (fstat(in, &status) != 0) {
-        CloseKeepingErrno(in);
-        return false;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        close(in);
-        errno = EISDIR;
-        return false;
-    }
-    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) {
-        CloseKeepingErrno(in);
-        return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t count = read(in, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            ok = count == 0;
-            break;
-        }
-        if (!WriteAll(out, buffer, static_cast<std::size_t>(count))) {
-            ok = false;
-            break;
-        }
-    }
-    CloseKeepingErrno(in);
-    if (close(out) != 0) ok = false;
-    return ok;
 }
 
 namespace {

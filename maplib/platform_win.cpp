@@ -8,6 +8,7 @@
 namespace platform {
 
 const char kPathSeparator = '\\';
+const unsigned long kInvalidDataError = ERROR_INVALID_DATA;
 
 FolderListing::FolderListing(const std::string& dir, const char* extension) : m_extension(extension) {
     WIN32_FIND_DATAA found;
@@ -99,19 +100,6 @@ bool CanDelete(const std::string& path) {
     if (handle == INVALID_HANDLE_VALUE) return false;
     CloseHandle(handle);
     return true;
-}
-
-bool CanOverwrite(const std::string& path) {
-    const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(handle);
-    return true;
-}
-
-bool CopyFileOver(const std::string& source, const std::string& target) {
-    return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
 }
 
 namespace {

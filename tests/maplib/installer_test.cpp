@@ -89,7 +89,7 @@ TEST_F(InstallerTest, InstallsTheFilesOfTheEntrysBaseName) {
             EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"),
                       ReadFile(m_maps / (std::string(c.installedFrom) + ".ini")));
             EXPECT_EQ(ReadFile(m_game / "SCM01EA.bin"), BinContents(c.installedFrom));
-            EXPECT_EQ(FolderNames(ExeDir()), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
+            EXPECT_EQ(GameFolderNames(), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
             EXPECT_EQ(m_store.LoadCurrentMap(), c.selected);
         }
     }
@@ -110,7 +110,7 @@ TEST_F(InstallerTest, InstallsOverSlotFilesNamedInAnotherCase) {
     WriteFile(m_game / "scm01ea.INI", "old");
     WriteFile(m_game / "Scm01ea.Bin", "old");
     ASSERT_EQ(Install("abcdefg").kind, InstallOutcome::Installed);
-    EXPECT_EQ(FolderNames(ExeDir()), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
+    EXPECT_EQ(GameFolderNames(), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
     EXPECT_EQ(ReadFile(m_game / "scm01ea.INI"), ReadFile(m_maps / "abcdefg.ini"));
     EXPECT_EQ(ReadFile(m_game / "Scm01ea.Bin"), BinContents("abcdefg"));
 }
@@ -160,7 +160,7 @@ struct RemoveCase {
     std::vector<std::string> left;  // lower-cased names left in the game folder
 };
 
-TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
+TEST_F(InstallerTest, RemoveDeletesBothSlotFilesOrNeither) {
     const RemoveCase cases[] = {
         {"both present", {"SCM01EA.ini", "SCM01EA.bin"}, RemoveOutcome::Removed, {}},
         {"both in another case", {"scm01ea.ini", "Scm01Ea.BIN"}, RemoveOutcome::Removed, {}},
@@ -169,7 +169,10 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
          {"SCM01EA.bin"},
          RemoveOutcome::DeleteFailed,
          {"scm01ea.bin"}},
-        {"only the .ini: deleted, then the .BIN fails", {"SCM01EA.ini"}, RemoveOutcome::DeleteFailed, {}},
+        {"only the .ini: the .BIN is missing, the .INI stays",
+         {"SCM01EA.ini"},
+         RemoveOutcome::DeleteFailed,
+         {"scm01ea.ini"}},
     };
     for (const RemoveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +189,7 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
         std::vector<std::string> left = c.left;
         left.push_back("other.ini");
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(FolderNames(ExeDir()), left);
+        EXPECT_EQ(GameFolderNames(), left);
         EXPECT_EQ(m_store.LoadCurrentMap(), c.kind == RemoveOutcome::Removed ? "" : kPreviousMap);
     }
 }

@@ -40,9 +40,9 @@ TEST_F(InstallerTest, SlotFileHeldOpenFailsWithTheSystemsTextAndChangesNothing) 
         {".ini shared for reading", "SCM01EA.ini", FILE_SHARE_READ, ERROR_SHARING_VIOLATION},
         {".bin shared for reading", "SCM01EA.bin", FILE_SHARE_READ, ERROR_SHARING_VIOLATION},
         {".ini shared for writing, not deleting", "SCM01EA.ini", FILE_SHARE_READ | FILE_SHARE_WRITE,
-         ERROR_ACCESS_DENIED},
-        {".bin shared for writing, not deleting: the new .ini is put back", "SCM01EA.bin",
-         FILE_SHARE_READ | FILE_SHARE_WRITE, ERROR_ACCESS_DENIED},
+         ERROR_SHARING_VIOLATION},
+        {".bin shared for writing, not deleting: found before anything moves", "SCM01EA.bin",
+         FILE_SHARE_READ | FILE_SHARE_WRITE, ERROR_SHARING_VIOLATION},
     };
     for (const HeldSlotCase& c : cases) {
         SCOPED_TRACE(c.what);
