@@ -103,6 +103,37 @@ TEST_F(SettingsFile, ReadOnlySlotRefusesAsAnOrdinaryUser) {
     ExpectOldSlot();
 }
 
+using GameFolder = CliTest;
+
+// A link planted where the install stages its copy: the copy is made new or not at all, so the
+// write never lands outside the game folder.
+TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
+    AddMap({"RIVERS1", "Twin Rivers"});
+    SetFolders();
+    PutOldSlot();
+    const std::string outside = m_root / "outside";
+    ASSERT_EQ(symlink(outside.c_str(), SlotPath(".ini.pellorin-new").c_str()), 0);
+    const CliRun run = RunCli({"install", "RIVERS1"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "pellorin-cli: " + SystemText(EEXIST) + "\n");
+    EXPECT_FALSE(ReadFile(outside)) << "the install wrote through the link";
+    ExpectOldSlot();
+}
+
+// Wine's drive letters are links: a game folder reached through one works as any other.
+TEST_F(GameFolder, ReachedThroughALinkWorks) {
+    const CliMap rivers{"RIVERS1", "Twin Rivers"};
+    AddMap(rivers);
+    const std::string drive = m_root / "drive_z";
+    ASSERT_EQ(symlink(m_root.path().c_str(), drive.c_str()), 0);
+    ASSERT_EQ(RunCli({"config", "--maps", drive + "/maps", "--game", drive + "/game"}).exitCode, 0);
+    const CliRun run = RunCli({"install", "RIVERS1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ExpectSlotHolds(rivers);
+    EXPECT_NE(RunCli({"status"}).out.find("\nSlot:        " + rivers.Entry() + " (file RIVERS1)\n"),
+              std::string::npos);
+}
+
 using Progress = CliTest;
 
 TEST_F(Progress, ShowsOnATerminalAndNeverWhenPiped) {

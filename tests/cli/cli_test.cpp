@@ -183,8 +183,8 @@ TEST_F(InstallCommand, AnAmbiguousOrUnknownMapListsTheCandidatesAndInstallsNothi
     }
 }
 
-// Another program holds the game folder's lock: install, kill and status wait a little, then say
-// so with their own exit code and change nothing.
+// Another program holds the game folder's lock: install and kill wait a little, then say so with
+// their own exit code and change nothing; status, which changes nothing then, still tells.
 TEST_F(InstallCommand, ABusyGameFolderIsReportedAndLeftAlone) {
     AddMap(kRivers);
     SetFolders();
@@ -192,13 +192,16 @@ TEST_F(InstallCommand, ABusyGameFolderIsReportedAndLeftAlone) {
     GameFolderLock lock;
     ASSERT_EQ(lock.Acquire(m_game, 0), GameFolderLock::Result::Acquired);
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"install", "RIVERS1"}, {"kill"}, {"status"}}) {
+         {std::vector<std::string>{"install", "RIVERS1"}, {"kill"}}) {
         SCOPED_TRACE(arguments.front());
         const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.exitCode, 4);
         EXPECT_EQ(Lines(run.err), std::string("pellorin-cli: ") + kBusyText + "\n");
         ExpectOldSlot();
     }
+    const CliRun status = RunCli({"status"});
+    EXPECT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_NE(Lines(status.out).find("\nSlot:        unknown files\n"), std::string::npos) << status.out;
 }
 
 using KillCommand = CliTest;
