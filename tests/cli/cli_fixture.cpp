@@ -12,6 +12,12 @@ const char kOldBin[] = "original slot\x01\x02";
 
 }  // namespace
 
+std::string SystemLine(unsigned long code) {
+    std::string text = SystemText(code);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
 std::string CliMap::Entry() const {
     std::string name = base.substr(0, 15);
     const std::size_t dot = name.find('.', 1);

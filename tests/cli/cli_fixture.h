@@ -18,6 +18,9 @@ void EndCliSettings();
 // Natively: the settings file of the program name.
 std::string CliSettingsFile(const std::string& programName = "PELLORIN");
 
+// The system's text for the error as the program prints it: without the line break Windows ends it with.
+std::string SystemLine(unsigned long code);
+
 struct CliMap {
     std::string base;   // as the files are named
     std::string title;  // the "Name=" line's text (code page bytes); empty: none

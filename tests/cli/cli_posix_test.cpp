@@ -24,7 +24,7 @@ TEST_F(SettingsFile, ThatCannotBeReadIsReportedAndNeverWrittenOver) {
         std::string problem;
     } cases[] = {
         {"a NUL byte", false, file + ": line 3 holds a NUL byte"},
-        {"an input error", true, file + ": " + SystemText(EISDIR)},
+        {"an input error", true, file + ": " + SystemLine(EISDIR)},
     };
     for (const auto& [name, folder, problem] : cases) {
         SCOPED_TRACE(name);
@@ -99,7 +99,7 @@ TEST_F(SettingsFile, ReadOnlySlotRefusesAsAnOrdinaryUser) {
     options.asOrdinaryUser = true;
     const CliRun run = RunCli({"install", "RIVERS1"}, options);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "pellorin-cli: " + SystemText(EACCES) + "\n");
+    EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(EACCES) + "\n");
     ExpectOldSlot();
 }
 
@@ -115,7 +115,7 @@ TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
     ASSERT_EQ(symlink(outside.c_str(), SlotPath(".ini.pellorin-new").c_str()), 0);
     const CliRun run = RunCli({"install", "RIVERS1"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "pellorin-cli: " + SystemText(EEXIST) + "\n");
+    EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(EEXIST) + "\n");
     EXPECT_FALSE(ReadFile(outside)) << "the install wrote through the link";
     ExpectOldSlot();
 }

@@ -219,7 +219,7 @@ TEST_F(KillCommand, DeletesBothSlotFilesAndForgetsTheMap) {
     // Nothing left to delete: the system's text.
     const CliRun again = RunCli({"kill"});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_EQ(Lines(again.err), "pellorin-cli: " + SystemText(kFileNotFound) + "\n");
+    EXPECT_EQ(Lines(again.err), "pellorin-cli: " + SystemLine(kFileNotFound) + "\n");
 }
 
 using StatusCommand = CliTest;
@@ -281,7 +281,7 @@ TEST_F(ConfigCommand, RefusesWhatIsNotAFolderAndKeepsTheSettings) {
         SCOPED_TRACE(path);
         const CliRun run = RunCli({"config", "--maps", path});
         EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(Lines(run.err), "pellorin-cli: " + path + ": " + SystemText(error) + "\n");
+        EXPECT_EQ(Lines(run.err), "pellorin-cli: " + path + ": " + SystemLine(error) + "\n");
         EXPECT_EQ(Lines(RunCli({"config"}).out),
                   "Map folder:  " + m_maps + "\nGame folder: " + m_game + "\n");
     }
