@@ -134,6 +134,38 @@ TEST_F(GameFolder, ReachedThroughALinkWorks) {
               std::string::npos);
 }
 
+using ImportQuestion = CliTest;
+
+// On a terminal the replace question is asked there, and the answer decides.
+TEST_F(ImportQuestion, IsAskedOnATerminal) {
+    const CliMap rivers{"RIVERS1", "Twin Rivers"};
+    SetFolders();
+    MakeFolder(m_root / "downloads");
+    const std::string download = m_root / "downloads/RIVERS1.ini";
+    const struct {
+        const char* answer;
+        const char* holds;
+    } cases[] = {{"y\n", "new"}, {"n\n", "old"}, {"\n", "old"}};
+    for (const auto& [answer, holds] : cases) {
+        SCOPED_TRACE(answer);
+        AddMap(rivers);
+        WriteFile(m_maps + "/RIVERS1.ini", IniBytes(rivers) + "old");
+        WriteFile(download, IniBytes(rivers) + "new");
+        WriteFile(m_root / "downloads/RIVERS1.bin", BinBytes(rivers));
+        CliOptions options;
+        options.stdinOnTerminal = true;
+        options.terminalInput = answer;
+        const CliRun run = RunCli({"import", download}, options);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(
+            run.err.find("A map named RIVERS1 is already in your map folder, with other contents.\nReplace "
+                         "it?\n[y/N] "),
+            std::string::npos)
+            << run.err;
+        EXPECT_EQ(ReadFile(m_maps + "/RIVERS1.ini"), IniBytes(rivers) + holds);
+    }
+}
+
 using Progress = CliTest;
 
 TEST_F(Progress, ShowsOnATerminalAndNeverWhenPiped) {
