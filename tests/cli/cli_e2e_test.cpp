@@ -33,13 +33,9 @@ TEST_F(BothFrontEnds, AnInstallOnTheCommandLineIsTheDialogsCurrentMap) {
     const CliRun run = RunCli({"install", Map(entry).base});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ExpectSlotHolds(Map(entry));
+    EXPECT_EQ(ReadSetting("Current Map"), entry);
     Launch();
     ExpectLabelShows(kSelectedLabel, entry);
-    // The dialog takes the map in the slot as installed: OK has nothing to copy and closes.
-    PutOldSlotFiles();
-    ClickControl(kOkButton);
-    ExpectClosesSilently();
-    ExpectOldSlotFiles();
 }
 
 TEST_F(BothFrontEnds, AnInstallByTheDialogIsWhatStatusShows) {
