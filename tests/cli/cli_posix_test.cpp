@@ -166,6 +166,32 @@ TEST_F(ImportQuestion, IsAskedOnATerminal) {
     }
 }
 
+// Settings that can be read but not saved (here: a lock file the user may not open): the install
+// still puts the map in the slot, and says that it could not be stored, with the system's reason.
+TEST_F(SettingsFile, ThatCannotBeSavedIsReportedAfterTheInstall) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make the lock file another user's";
+    const CliMap rivers{"RIVERS1", "Twin Rivers"};
+    AddMap(rivers);
+    SetFolders();
+    const std::string file = CliSettingsFile();
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(file.substr(0, file.rfind('/')).c_str(), 0755), 0);  // the lock file stays root's, 0600
+    const auto before = ReadFile(file);
+    for (const std::string& path : {m_root.path(), m_maps, m_game})
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    CliOptions options;
+    options.asOrdinaryUser = true;
+    const CliRun run = RunCli({"install", "RIVERS1"}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "pellorin-cli: " + rivers.Entry() +
+                  " transfered to scm01ea\n Select 'Green Acres' to play this map.\n\nThe map is in the "
+                  "slot, but it could not be stored as the current map: " +
+                  file + ".lock: " + SystemLine(EACCES) + "\n");
+    ExpectSlotHolds(rivers);
+    EXPECT_EQ(ReadFile(file), before);
+}
+
 using Progress = CliTest;
 
 TEST_F(Progress, ShowsOnATerminalAndNeverWhenPiped) {

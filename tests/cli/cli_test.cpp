@@ -362,8 +362,8 @@ TEST_F(ConfigCommand, RefusesWhatIsNotAFolderAndKeepsTheSettings) {
 
 TEST_F(ConfigCommand, AnotherProfileKeepsSettingsOfItsOwn) {
     SetFolders();
-    ASSERT_EQ(RunCli({"--profile", "OTHERPRG", "config", "--maps", m_game}).exitCode, 0);
-    EXPECT_EQ(Lines(RunCli({"--profile", "OTHERPRG", "config"}).out),
+    ASSERT_EQ(RunCli({"--profile", kOtherProfile, "config", "--maps", m_game}).exitCode, 0);
+    EXPECT_EQ(Lines(RunCli({"--profile", kOtherProfile, "config"}).out),
               "Map folder:  " + m_game + "\nGame folder: (not set)\n");
     EXPECT_EQ(Lines(RunCli({"config"}).out), "Map folder:  " + m_maps + "\nGame folder: " + m_game + "\n");
     for (const char* bad : {"", "a/b", "a\\b", ".."}) {

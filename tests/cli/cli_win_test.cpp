@@ -21,7 +21,7 @@ TEST_F(Registry, ConfigWritesAndReadsTheDialogsValues) {
 }
 
 TEST_F(Registry, AnotherProfileIsAnotherProgramsKey) {
-    ASSERT_EQ(RunCli({"--profile", "OTHERPRG", "config", "--maps", m_maps}).exitCode, 0);
+    ASSERT_EQ(RunCli({"--profile", kOtherProfile, "config", "--maps", m_maps}).exitCode, 0);
     EXPECT_EQ(e2e::ReadSetting("MapDir"), std::nullopt);
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Taldrin\\OTHERPRG\\TaldrinMap", 0, KEY_READ, &key),
@@ -32,7 +32,6 @@ TEST_F(Registry, AnotherProfileIsAnotherProgramsKey) {
               ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(std::string(value), m_maps);
-    EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Taldrin\\OTHERPRG"), ERROR_SUCCESS);
 }
 
 using LockedSlot = CliTest;
