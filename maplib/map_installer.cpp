@@ -56,6 +56,25 @@ bool Matches(const std::optional<platform::FileInfo>& info, std::uint64_t size, 
     return info && info->size == size && info->writeTime == writeTime;
 }
 
+// The map the slot should hold: the stored identity, or for an older key without one the map
+// files that Current Map's text names, as they are now.
+std::optional<InstalledMap> MapOfTheSlot(const SettingsStore& store) {
+    if (auto identity = MapInstaller::StoredInstalledMap(store)) return identity;
+    InstalledMap map;
+    map.entry = store.LoadCurrentMap();
+    if (map.entry.empty()) return std::nullopt;
+    map.fileBase = SourceBaseName(MapSelection{map.entry, ""}, std::nullopt);
+    const std::string mapDir = store.LoadFolders().mapDir;
+    const auto ini = platform::StatFile(SourcePath(mapDir, map.fileBase, ".ini"));
+    const auto bin = platform::StatFile(SourcePath(mapDir, map.fileBase, ".bin"));
+    if (!ini || !bin) return std::nullopt;
+    map.iniSize = ini->size;
+    map.iniWriteTime = ini->writeTime;
+    map.binSize = bin->size;
+    map.binWriteTime = bin->writeTime;
+    return map;
+}
+
 // The selected entry is the one installed last. With a stored identity it also has to be the
 // same file, unchanged, and the slot has to hold it; without one the text decides.
 bool IsInstalledAlready(const MapSelection& selection, const std::string& installed,
@@ -99,7 +118,9 @@ InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::s
     const std::string base = SourceBaseName(selection, StoredInstalledMap(store));
     const std::array<std::string, 2> sources = {SourcePath(mapDir, base, ".ini"),
                                                 SourcePath(mapDir, base, ".bin")};
-    if (const auto error = ReplaceSlot(exeDir, sources, base, selected, store)) return CopyFailure(*error);
+    if (const auto error = ReplaceSlot(exeDir, sources, base, selected, MapOfTheSlot(store), store)) {
+        return CopyFailure(*error);
+    }
     InstallOutcome outcome{
         InstallOutcome::Installed,
         selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
@@ -117,7 +138,7 @@ RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& sto
     case GameFolderLock::Result::Failed: return DeleteFailure(LastSystemError());
     }
     if (const auto error = RepairSlot(exeDir, store)) return DeleteFailure(*error);
-    if (const auto error = ClearSlot(exeDir, store)) return DeleteFailure(*error);
+    if (const auto error = ClearSlot(exeDir, MapOfTheSlot(store), store)) return DeleteFailure(*error);
     RemoveOutcome outcome{RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation,
                           store.TakeSaveFailure().value_or("")};
     if (!outcome.unsaved.empty()) outcome.message += kRemovedUnsavedText + outcome.unsaved;
