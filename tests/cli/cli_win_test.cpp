@@ -55,3 +55,74 @@ TEST_F(LockedSlot, StopsTheInstallWithTheSystemsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A console of the test's own, which the program run inherits; what it shows is read back from
+// its screen buffer.
+class OwnConsole {
+public:
+    // Wine started from a terminal gives the test that terminal as its console: let go of it first.
+    OwnConsole() {
+        FreeConsole();  // none, or the terminal's
+        // With the OEM code page of Windows' own consoles, not the ANSI one Wine starts them with.
+        m_made = AllocConsole() != FALSE && SetConsoleOutputCP(437) != FALSE;
+    }
+    ~OwnConsole() {
+        if (m_made) FreeConsole();
+    }
+    OwnConsole(const OwnConsole&) = delete;
+    OwnConsole& operator=(const OwnConsole&) = delete;
+    bool Made() const { return m_made; }
+
+    // Runs the program on the console, as a player does in a command prompt; its exit code.
+    DWORD Run(const std::string& arguments) const {
+        std::string commandLine = "\"" + CliPath() + "\" " + arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process)) {
+            return static_cast<DWORD>(-1);
+        }
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = static_cast<DWORD>(-1);
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return code;
+    }
+
+    // The first row of the screen, without the blanks after its text.
+    std::wstring FirstRow() const {
+        const HANDLE screen =
+            CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, 0, nullptr);
+        if (screen == INVALID_HANDLE_VALUE) return L"(no screen)";
+        wchar_t row[80] = L"";
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen, row, 80, COORD{0, 0}, &read);
+        CloseHandle(screen);
+        std::wstring text(row, read);
+        return text.substr(0, text.find_last_not_of(L' ') + 1);
+    }
+
+private:
+    bool m_made = false;
+};
+
+using Console = CliTest;
+
+// On a console a title shows as its ANSI text means it (here Windows-1252's e acute), not as the
+// console's own code page would read the bytes.
+TEST_F(Console, ShowsTitlesAsTheirCodePageMeansThem) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the fixture's title is Windows-1252 text";
+    AddMap({"cafe001", "Caf\xE9"});
+    SetFolders();
+    const OwnConsole console;
+    ASSERT_TRUE(console.Made());
+    EXPECT_EQ(console.Run("list"), 0u);
+    EXPECT_EQ(console.FirstRow(), L"cafe001  :  Caf\u00E9");
+}
+
+}  // namespace
