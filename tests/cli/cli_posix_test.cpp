@@ -134,6 +134,20 @@ TEST_F(GameFolder, ReachedThroughALinkWorks) {
               std::string::npos);
 }
 
+using ConfigPaths = CliTest;
+
+// A folder named from the working folder is stored as an absolute path, links kept.
+TEST_F(ConfigPaths, RelativeFoldersAreStoredAbsolute) {
+    ASSERT_EQ(symlink(m_maps.c_str(), (m_root / "linked").c_str()), 0);
+    const std::string saved = std::filesystem::current_path().string();
+    std::filesystem::current_path(m_root.path());
+    const CliRun run = RunCli({"config", "--maps", "./linked/", "--game", "game/../game"});
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Map folder:  " + m_root.path() + "/linked\nGame folder: " + m_root.path() + "/game/../game\n");
+}
+
 using ImportQuestion = CliTest;
 
 // On a terminal the replace question is asked there, and the answer decides.
