@@ -172,7 +172,7 @@ private:
             try {
                 extraction = ExtractZipMember(source, member, MapImporter::kPairSizeLimit);
             } catch (const std::bad_alloc&) {
-                return Refuse(MapImporter::kTooLargeText, {shown, archive});
+                return Refuse(MapImporter::kNoMemoryText, {shown, archive});
             }
             switch (extraction.status) {
             case ZipExtraction::Extracted: break;

@@ -16,6 +16,10 @@ const char kNoExeDirText[] =
 const char kNoMapsText[] =
     "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
 const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.";
+// After a change of the slot whose settings could not be saved; the reason follows.
+const char kInstalledUnsavedText[] =
+    "\r\n\r\nThe map is in the slot, but it could not be stored as the current map: ";
+const char kRemovedUnsavedText[] = "\r\n\r\nThe slot is empty, but that could not be stored: ";
 const char kBusyText[] =
     "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
 const char kSlotNameInMessage[] = "scm01ea";
@@ -117,9 +121,12 @@ InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::s
     if (const auto error = ReplaceSlot(exeDir, sources, base, selected, MapOfTheSlot(store), store)) {
         return CopyFailure(*error);
     }
-    return {InstallOutcome::Installed,
-            selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
-            MessageStyle::Information};
+    InstallOutcome outcome{
+        InstallOutcome::Installed,
+        selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
+        MessageStyle::Information, store.TakeSaveFailure().value_or("")};
+    if (!outcome.unsaved.empty()) outcome.message += kInstalledUnsavedText + outcome.unsaved;
+    return outcome;
 }
 
 RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& store) {
@@ -132,7 +139,10 @@ RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& sto
     }
     if (const auto error = RepairSlot(exeDir, store)) return DeleteFailure(*error);
     if (const auto error = ClearSlot(exeDir, MapOfTheSlot(store), store)) return DeleteFailure(*error);
-    return {RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation};
+    RemoveOutcome outcome{RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation,
+                          store.TakeSaveFailure().value_or("")};
+    if (!outcome.unsaved.empty()) outcome.message += kRemovedUnsavedText + outcome.unsaved;
+    return outcome;
 }
 
 MapInstaller::RepairResult MapInstaller::Repair(const std::string& exeDir, SettingsStore& store) {

@@ -88,14 +88,21 @@ bool ClearReadOnly(const std::string& path);
 // another program holds it open without sharing its deletion.
 bool CanDelete(const std::string& path);
 
+// What a write may find at its target: a file it replaces, or nothing (NewOnly: the target is
+// created new, and a file or link already there fails the call, so a planted link cannot send
+// the write elsewhere; O_EXCL and O_NOFOLLOW outside Windows).
+enum class WriteTarget { Replace, NewOnly };
+
 // Copies source over target; the copy is an ordinary writable file (no read-only attribute taken
 // along) with the source's write time, and its data is on disk before this returns.
-bool CopyFileDurably(const std::string& source, const std::string& target);
+bool CopyFileDurably(const std::string& source, const std::string& target,
+                     WriteTarget mode = WriteTarget::Replace);
 // Makes the folder's entries (names made, renamed, deleted) durable: fsync of the folder outside
 // Windows, nothing to do on Windows.
 bool FlushFolder(const std::string& dir);
 // Writes bytes as the file path (replacing a file of that name), its data on disk before this returns.
-bool WriteFileDurably(const std::string& path, const std::string& bytes);
+bool WriteFileDurably(const std::string& path, const std::string& bytes,
+                      WriteTarget mode = WriteTarget::Replace);
 // The error code for data that is not what it should be (a damaged file of ours).
 extern const unsigned long kInvalidDataError;
 

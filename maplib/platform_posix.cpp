@@ -162,6 +162,11 @@ bool CanDelete(const std::string& path) {
 
 namespace {
 
+int OpenFlagsFor(WriteTarget mode) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    return mode == WriteTarget::NewOnly ? flags | O_EXCL | O_NOFOLLOW : flags | O_TRUNC;
+}
+
 // Copies in the kernel where it can, else through a buffer.
 bool CopyBytes(int in, int out) {
     for (;;) {
@@ -183,7 +188,7 @@ bool CopyBytes(int in, int out) {
 
 }  // namespace
 
-bool CopyFileDurably(const std::string& source, const std::string& target) {
+bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
     const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     struct stat status;
@@ -197,7 +202,7 @@ bool CopyFileDurably(const std::string& source, const std::string& target) {
         return false;
     }
     // A new mode, not the source's: the copy is writable whatever the source was.
-    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int out = open(target.c_str(), OpenFlagsFor(mode), 0666);
     if (out < 0) {
         CloseKeepingErrno(in);
         return false;
@@ -220,8 +225,8 @@ bool FlushFolder(const std::string& dir) {
     return ok;
 }
 
-bool WriteFileDurably(const std::string& path, const std::string& bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+bool WriteFileDurably(const std::string& path, const std::string& bytes, WriteTarget mode) {
+    const int fd = open(path.c_str(), OpenFlagsFor(mode), 0666);
     if (fd < 0) return false;
     if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0) {
         CloseKeepingErrno(fd);

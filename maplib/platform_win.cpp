@@ -122,8 +122,8 @@ bool FlushAndClose(HANDLE handle) {
 }  // namespace
 
 // CopyFileA keeps the write time; it also takes the read-only attribute along, which goes.
-bool CopyFileDurably(const std::string& source, const std::string& target) {
-    if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) return false;
+bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
+    if (!CopyFileA(source.c_str(), target.c_str(), mode == WriteTarget::NewOnly)) return false;
     const DWORD attributes = GetFileAttributesA(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     if ((attributes & FILE_ATTRIBUTE_READONLY) &&
@@ -138,9 +138,10 @@ bool CopyFileDurably(const std::string& source, const std::string& target) {
 
 bool FlushFolder(const std::string&) { return true; }
 
-bool WriteFileDurably(const std::string& path, const std::string& bytes) {
-    const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool WriteFileDurably(const std::string& path, const std::string& bytes, WriteTarget mode) {
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                      mode == WriteTarget::NewOnly ? CREATE_NEW : CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {

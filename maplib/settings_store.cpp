@@ -19,17 +19,39 @@ Folders SettingsStore::LoadFolders() const {
     return folders;
 }
 
-void SettingsStore::SaveFolders(const std::string& mapDir, const std::string& exeDir) {
-    settings_backend::Write(kMapDir, mapDir);
-    settings_backend::Write(kExeDir, exeDir);
+SaveResult SettingsStore::SaveFolders(const std::string& mapDir, const std::string& exeDir) {
+    return Noted(settings_backend::Write({{kMapDir, mapDir}, {kExeDir, exeDir}}));
+}
+
+SaveResult SettingsStore::SaveMapDir(const std::string& mapDir) {
+    return Noted(settings_backend::Write(kMapDir, mapDir));
+}
+
+SaveResult SettingsStore::SaveExeDir(const std::string& exeDir) {
+    return Noted(settings_backend::Write(kExeDir, exeDir));
 }
 
 std::string SettingsStore::LoadCurrentMap() const { return settings_backend::Read(kCurrentMap); }
 
-void SettingsStore::SaveCurrentMap(const std::string& entry) { settings_backend::Write(kCurrentMap, entry); }
+SaveResult SettingsStore::SaveCurrentMap(const std::string& entry) {
+    return Noted(settings_backend::Write(kCurrentMap, entry));
+}
 
 std::string SettingsStore::LoadCurrentMapFile() const { return settings_backend::Read(kCurrentMapFile); }
 
-void SettingsStore::SaveCurrentMapFile(const std::string& identity) {
-    settings_backend::Write(kCurrentMapFile, identity);
+SaveResult SettingsStore::SaveCurrentMapFile(const std::string& identity) {
+    return Noted(settings_backend::Write(kCurrentMapFile, identity));
+}
+
+std::optional<std::string> SettingsStore::ReadProblem() const { return settings_backend::ReadProblem(); }
+
+std::optional<std::string> SettingsStore::TakeSaveFailure() {
+    std::optional<std::string> failure;
+    failure.swap(m_saveFailure);
+    return failure;
+}
+
+SaveResult SettingsStore::Noted(SaveResult result) {
+    if (!result && !m_saveFailure) m_saveFailure = result.reason;
+    return result;
 }

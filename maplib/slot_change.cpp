@@ -190,9 +190,11 @@ std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::a
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         SlotJournal::File& file = journal.files[i];
         file.source = sources[i];
-        const auto copied = platform::CopyFileDurably(sources[i], folder.Staged(i))
-                                ? platform::StatFile(folder.Staged(i))
-                                : std::nullopt;
+        // Created new: the repair before took away any earlier copy, so a name taken now is a plant.
+        const auto copied =
+            platform::CopyFileDurably(sources[i], folder.Staged(i), platform::WriteTarget::NewOnly)
+                ? platform::StatFile(folder.Staged(i))
+                : std::nullopt;
         if (!copied) return Discard(folder);
         file.newSize = copied->size;
         file.newWriteTime = copied->writeTime;

@@ -118,7 +118,8 @@ std::string AsideName(std::size_t file) {
 }  // namespace slot_files
 
 bool WriteJournal(const std::string& exeDir, const SlotJournal& journal) {
-    return platform::WriteFileDurably(TemporaryPath(exeDir), journal.Serialize()) &&
+    return platform::WriteFileDurably(TemporaryPath(exeDir), journal.Serialize(),
+                                      platform::WriteTarget::NewOnly) &&
            platform::MoveFileOver(TemporaryPath(exeDir), JournalPath(exeDir)) &&
            platform::FlushFolder(exeDir);
 }
