@@ -2,6 +2,7 @@
 #include "tests/e2e/pellorin_test.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "tests/e2e/harness/bmp_file.h"
 #include "tests/e2e/harness/settings_registry.h"
@@ -98,7 +99,12 @@ void PellorinTest::StoreFolders(const std::optional<std::string>& currentMap) {
     ASSERT_TRUE(StoreSettings(m_mapDir, m_gameDir, currentMap));
 }
 
-std::string PellorinTest::ExePath() const { return PELLORIN_EXE; }
+// The build's program, or another copy of it (the one unpacked from the release zip) when
+// PELLORIN_E2E_EXE names one.
+std::string PellorinTest::ExePath() const {
+    const char* other = std::getenv("PELLORIN_E2E_EXE");
+    return other && *other ? other : PELLORIN_EXE;
+}
 
 void PellorinTest::Launch() {
     m_app = std::make_unique<AppProcess>(ExePath());
