@@ -1,9 +1,10 @@
-// Installing a map into the game's scenario slot, and removing the slot files again.
+// Installing a map into the game's scenario slot, removing the slot files again, and repairing
+// what an interrupted change left: the checks, the folder's lock and the outcomes' messages.
 #include "maplib/map_installer.h"
 
-#include "maplib/file_set_replacement.h"
-#include "maplib/map_catalog.h"
+#include "maplib/game_folder_lock.h"
 #include "maplib/platform.h"
+#include "maplib/slot_change.h"
 #include "maplib/system_error.h"
 
 namespace {
@@ -15,51 +16,118 @@ const char kNoExeDirText[] =
 const char kNoMapsText[] =
     "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
 const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.";
+const char kBusyText[] =
+    "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
 const char kSlotNameInMessage[] = "scm01ea";
 
 InstallOutcome Refusal(InstallOutcome::Kind kind, const char* text) {
     return {kind, text, MessageStyle::Exclamation};
 }
 
-// The base name of the map's files: the entry text before its title, or all of it without a title.
-std::string SourceBaseName(const MapEntry& entry) {
-    return entry.substr(0, entry.find(MapCatalog::kTitleSeparator));
+InstallOutcome CopyFailure(unsigned long error) {
+    return {InstallOutcome::CopyFailed, SystemErrorText(error), MessageStyle::Exclamation};
 }
 
-std::string SlotFileName(const char* extension) { return std::string(MapInstaller::kSlotName) + extension; }
+RemoveOutcome DeleteFailure(unsigned long error) {
+    return {RemoveOutcome::DeleteFailed, SystemErrorText(error), MessageStyle::Exclamation};
+}
+
+// The base name of the selection's files: its own; else, for the entry the stored identity was
+// written with, that identity's; else the entry text before its title, or all of it.
+std::string SourceBaseName(const MapSelection& selection, const std::optional<InstalledMap>& installed) {
+    if (!selection.fileBase.empty()) return selection.fileBase;
+    if (installed && installed->entry == selection.entry) return installed->fileBase;
+    return selection.entry.substr(0, selection.entry.find(MapCatalog::kTitleSeparator));
+}
+
+std::string SourcePath(const std::string& mapDir, const std::string& base, const char* extension) {
+    return platform::ResolveName(mapDir, base + extension);
+}
+
+std::string SlotPath(const std::string& exeDir, const char* extension) {
+    return platform::ResolveName(exeDir, std::string(MapInstaller::kSlotName) + extension);
+}
+
+bool Matches(const std::optional<platform::FileInfo>& info, std::uint64_t size, std::int64_t writeTime) {
+    return info && info->size == size && info->writeTime == writeTime;
+}
+
+// The selected entry is the one installed last. With a stored identity it also has to be the
+// same file, unchanged, and the slot has to hold it; without one the text decides.
+bool IsInstalledAlready(const MapSelection& selection, const std::string& installed,
+                        const std::string& mapDir, const std::string& exeDir, const SettingsStore& store) {
+    if (selection.entry != installed) return false;
+    const auto identity = MapInstaller::StoredInstalledMap(store);
+    if (!identity) return true;
+    if (exeDir.empty() || HasSlotLeftovers(exeDir) ||
+        SourceBaseName(selection, identity) != identity->fileBase) {
+        return false;
+    }
+    const std::string& base = identity->fileBase;
+    return Matches(platform::StatFile(SourcePath(mapDir, base, ".ini")), identity->iniSize,
+                   identity->iniWriteTime) &&
+           Matches(platform::StatFile(SourcePath(mapDir, base, ".bin")), identity->binSize,
+                   identity->binWriteTime) &&
+           Matches(platform::StatFile(SlotPath(exeDir, ".ini")), identity->iniSize, identity->iniWriteTime) &&
+           Matches(platform::StatFile(SlotPath(exeDir, ".bin")), identity->binSize, identity->binWriteTime);
+}
 
 }  // namespace
 
-InstallOutcome MapInstaller::Install(const std::string& selected, const std::string& installed, bool noMaps,
+InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::string& installed, bool noMaps,
                                      const std::string& mapDir, const std::string& exeDir,
                                      SettingsStore& store) {
+    const MapEntry& selected = selection.entry;
     if (selected.empty()) return Refusal(InstallOutcome::NoSelection, kNoSelectionText);
-    if (selected == installed) return {InstallOutcome::AlreadyInstalled, "", MessageStyle::None};
+    if (IsInstalledAlready(selection, installed, mapDir, exeDir, store)) {
+        return {InstallOutcome::AlreadyInstalled, "", MessageStyle::None};
+    }
     if (exeDir.empty()) return Refusal(InstallOutcome::NoExeDir, kNoExeDirText);
     if (noMaps) return Refusal(InstallOutcome::NoMaps, kNoMapsText);
 
-    const std::string base = SourceBaseName(selected);
-    const std::vector<FileReplacement> files = {
-        {platform::ResolveName(mapDir, base + ".ini"), platform::ResolveName(exeDir, SlotFileName(".ini"))},
-        {platform::ResolveName(mapDir, base + ".bin"), platform::ResolveName(exeDir, SlotFileName(".bin"))},
-    };
-    if (const auto error = ReplaceFileSet(files)) {
-        return {InstallOutcome::CopyFailed, SystemErrorText(*error), MessageStyle::Exclamation};
+    GameFolderLock lock;
+    switch (lock.Acquire(exeDir, kBusyWaitMs)) {
+    case GameFolderLock::Result::Acquired: break;
+    case GameFolderLock::Result::Busy: return Refusal(InstallOutcome::Busy, kBusyText);
+    case GameFolderLock::Result::Failed: return CopyFailure(LastSystemError());
     }
-    // Only now does the slot hold the map, so only now may the next start name it as current.
-    store.SaveCurrentMap(selected);
+    if (const auto error = RepairSlot(exeDir, store)) return CopyFailure(*error);
+    const std::string base = SourceBaseName(selection, StoredInstalledMap(store));
+    const std::array<std::string, 2> sources = {SourcePath(mapDir, base, ".ini"),
+                                                SourcePath(mapDir, base, ".bin")};
+    if (const auto error = ReplaceSlot(exeDir, sources, base, selected, store)) return CopyFailure(*error);
     return {InstallOutcome::Installed,
             selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
             MessageStyle::Information};
 }
 
-RemoveOutcome MapInstaller::Remove(const std::string& exeDir) {
+RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& store) {
     if (exeDir.empty()) return {RemoveOutcome::NoExeDir, kNoExeDirText, MessageStyle::Exclamation};
-    for (const char* extension : {".INI", ".BIN"}) {
-        if (!platform::DeleteFileAt(platform::ResolveName(exeDir, SlotFileName(extension)))) {
-            return {RemoveOutcome::DeleteFailed, SystemErrorText(LastSystemError()),
-                    MessageStyle::Exclamation};
-        }
+    GameFolderLock lock;
+    switch (lock.Acquire(exeDir, kBusyWaitMs)) {
+    case GameFolderLock::Result::Acquired: break;
+    case GameFolderLock::Result::Busy: return {RemoveOutcome::Busy, kBusyText, MessageStyle::Exclamation};
+    case GameFolderLock::Result::Failed: return DeleteFailure(LastSystemError());
     }
+    if (const auto error = RepairSlot(exeDir, store)) return DeleteFailure(*error);
+    if (const auto error = ClearSlot(exeDir, store)) return DeleteFailure(*error);
     return {RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation};
+}
+
+MapInstaller::RepairResult MapInstaller::Repair(const std::string& exeDir, SettingsStore& store) {
+    if (exeDir.empty() || !HasSlotLeftovers(exeDir)) return RepairResult::NothingToDo;
+    GameFolderLock lock;
+    switch (lock.Acquire(exeDir, 0)) {
+    case GameFolderLock::Result::Acquired: break;
+    case GameFolderLock::Result::Busy: return RepairResult::Busy;
+    case GameFolderLock::Result::Failed: return RepairResult::Failed;
+    }
+    if (!HasSlotLeftovers(exeDir)) return RepairResult::NothingToDo;  // the holder finished meanwhile
+    return RepairSlot(exeDir, store) ? RepairResult::Failed : RepairResult::Repaired;
+}
+
+std::optional<InstalledMap> MapInstaller::StoredInstalledMap(const SettingsStore& store) {
+    auto map = InstalledMap::Parse(store.LoadCurrentMapFile());
+    if (!map || map->entry != store.LoadCurrentMap()) return std::nullopt;
+    return map;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -32,11 +33,12 @@ private:
     bool m_hasPending = false;
 };
 
-// A text file read line by line, opened read-only and shared with nobody. A line ends at a line
-// feed; the line feed and a carriage return just before it are not part of it; the last line needs
-// no line feed. A read error other than the end of the file raises FileReadError.
+// A file read from start to end in pieces of at most kBufferSize bytes, opened read-only and
+// shared with nobody. A read error other than the end of the file raises FileReadError.
 class TextFile {
 public:
+    static constexpr std::size_t kBufferSize = 4096;
+
     TextFile() = default;
     ~TextFile();
     TextFile(const TextFile&) = delete;
@@ -44,8 +46,8 @@ public:
 
     // False when the file cannot be opened: missing, held open by another program, or a folder.
     bool Open(const std::string& path);
-    // False at the end of the file.
-    bool ReadLine(std::string& line);
+    // The next piece of the file, valid until the next call; false at the end of the file.
+    bool Read(const char*& data, std::size_t& size);
 
 private:
     bool Fill();  // refills the buffer; false at the end of the file
@@ -53,9 +55,9 @@ private:
 
     std::intptr_t m_handle = -1;  // file descriptor or HANDLE; -1 when closed
     std::string m_path;
-    std::size_t m_pos = 0;
     std::size_t m_len = 0;
-    char m_buffer[4096];
+    bool m_pending = false;  // the buffer holds a piece not yet handed out
+    char m_buffer[kBufferSize];
 };
 
 // Lower-cases text as the system does for its 8-bit code page (only A to Z outside Windows).
@@ -67,14 +69,44 @@ void LowerCase(std::string& text);
 std::string ResolveName(const std::string& dir, const std::string& name);
 
 bool FileExists(const std::string& path);
-// Whether the existing file could be written over now: false when it is read-only or another
-// program denies writing to it, as a copy over it would find.
-bool CanOverwrite(const std::string& path);
+
+// What the installer compares of a file: its size and last write time (platform ticks), and
+// whether it carries the read-only attribute (outside Windows: its owner may not write it).
+struct FileInfo {
+    std::uint64_t size = 0;
+    std::int64_t writeTime = 0;
+    bool readOnly = false;
+};
+// Nothing when the path names no file (missing, or a folder).
+std::optional<FileInfo> StatFile(const std::string& path);
 
 // Each returns false on failure, with the reason in LastSystemError().
-bool CopyFileOver(const std::string& source, const std::string& target);  // replaces target
 bool MoveFileOver(const std::string& source, const std::string& target);  // replaces target
 bool DeleteFileAt(const std::string& path);
 bool ClearReadOnly(const std::string& path);
+// Whether the file could be deleted or renamed now: false (with the reason) when it is read-only or
+// another program holds it open without sharing its deletion.
+bool CanDelete(const std::string& path);
+
+// What a write may find at its target: a file it replaces, or nothing (NewOnly: the target is
+// created new, and a file or link already there fails the call, so a planted link cannot send
+// the write elsewhere; O_EXCL and O_NOFOLLOW outside Windows).
+enum class WriteTarget { Replace, NewOnly };
+
+// Copies source over target; the copy is an ordinary writable file (no read-only attribute taken
+// along) with the source's write time, and its data is on disk before this returns.
+bool CopyFileDurably(const std::string& source, const std::string& target,
+                     WriteTarget mode = WriteTarget::Replace);
+// Makes the folder's entries (names made, renamed, deleted) durable: fsync of the folder outside
+// Windows, nothing to do on Windows.
+bool FlushFolder(const std::string& dir);
+// Writes bytes as the file path (replacing a file of that name), its data on disk before this returns.
+bool WriteFileDurably(const std::string& path, const std::string& bytes,
+                      WriteTarget mode = WriteTarget::Replace);
+// The error code for data that is not what it should be (a damaged file of ours).
+extern const unsigned long kInvalidDataError;
+
+// The whole file, when it exists and holds at most maxSize bytes; nothing otherwise.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxSize);
 
 }  // namespace platform

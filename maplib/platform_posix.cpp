@@ -3,9 +3,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "maplib/system_error.h"
@@ -13,6 +15,7 @@
 namespace platform {
 
 const char kPathSeparator = '/';
+const unsigned long kInvalidDataError = EBADMSG;
 
 namespace {
 
@@ -80,10 +83,10 @@ bool TextFile::Open(const std::string& path) {
     if (fd < 0) return false;
     m_handle = fd;
     m_path = path;
-    m_pos = m_len = 0;
+    m_len = 0;
     // Linux opens a folder like a file; its first read tells, without an extra call per file.
     try {
-        Fill();
+        m_pending = Fill();
     } catch (const FileReadError& error) {
         if (error.code() != EISDIR) throw;
         Close();
@@ -102,7 +105,6 @@ bool TextFile::Fill() {
         const ssize_t count = read(static_cast<int>(m_handle), m_buffer, sizeof m_buffer);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) throw FileReadError(m_path, static_cast<unsigned long>(errno));
-        m_pos = 0;
         m_len = static_cast<std::size_t>(count);
         return count > 0;
     }
@@ -135,14 +137,58 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &status) == 0;
 }
 
-bool CanOverwrite(const std::string& path) {
+std::optional<FileInfo> StatFile(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    if (!S_ISREG(status.st_mode)) {
+        errno = EISDIR;
+        return std::nullopt;
+    }
+    FileInfo info;
+    info.size = static_cast<std::uint64_t>(status.st_size);
+    info.writeTime = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    info.readOnly = (status.st_mode & S_IWUSR) == 0;
+    return info;
+}
+
+// Renaming and deleting need only the folder's permission here; a file its owner may not write
+// counts as read-only all the same, as on Windows.
+bool CanDelete(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
     close(fd);
     return true;
 }
 
-bool CopyFileOver(const std::string& source, const std::string& target) {
+namespace {
+
+int OpenFlagsFor(WriteTarget mode) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    return mode == WriteTarget::NewOnly ? flags | O_EXCL | O_NOFOLLOW : flags | O_TRUNC;
+}
+
+// Copies in the kernel where it can, else through a buffer.
+bool CopyBytes(int in, int out) {
+    for (;;) {
+        const ssize_t count = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (count > 0) continue;
+        if (count == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+        return false;
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t count = read(in, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return count == 0;
+        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(count))) return false;
+    }
+}
+
+}  // namespace
+
+bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
     const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     struct stat status;
@@ -155,28 +201,57 @@ bool CopyFileOver(const std::string& source, const std::string& target) {
         errno = EISDIR;
         return false;
     }
-    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A new mode, not the source's: the copy is writable whatever the source was.
+    const int out = open(target.c_str(), OpenFlagsFor(mode), 0666);
     if (out < 0) {
         CloseKeepingErrno(in);
         return false;
     }
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t count = read(in, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            ok = count == 0;
-            break;
-        }
-        if (!WriteAll(out, buffer, static_cast<std::size_t>(count))) {
-            ok = false;
-            break;
-        }
-    }
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    const bool ok = CopyBytes(in, out) && futimens(out, times) == 0 && fsync(out) == 0;
     CloseKeepingErrno(in);
-    if (close(out) != 0) ok = false;
+    if (!ok) {
+        CloseKeepingErrno(out);
+        return false;
+    }
+    return close(out) == 0;
+}
+
+bool FlushFolder(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    CloseKeepingErrno(fd);
     return ok;
+}
+
+bool WriteFileDurably(const std::string& path, const std::string& bytes, WriteTarget mode) {
+    const int fd = open(path.c_str(), OpenFlagsFor(mode), 0666);
+    if (fd < 0) return false;
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0) {
+        CloseKeepingErrno(fd);
+        return false;
+    }
+    return close(fd) == 0;
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxSize) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 || bytes.size() + static_cast<std::size_t>(count) > maxSize) {
+            CloseKeepingErrno(fd);
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(fd);
+    return bytes;
 }
 
 bool MoveFileOver(const std::string& source, const std::string& target) {

@@ -8,6 +8,7 @@
 namespace platform {
 
 const char kPathSeparator = '\\';
+const unsigned long kInvalidDataError = ERROR_INVALID_DATA;
 
 FolderListing::FolderListing(const std::string& dir, const char* extension) : m_extension(extension) {
     WIN32_FIND_DATAA found;
@@ -45,7 +46,8 @@ bool TextFile::Open(const std::string& path) {
     if (handle == INVALID_HANDLE_VALUE) return false;
     m_handle = reinterpret_cast<std::intptr_t>(handle);
     m_path = path;
-    m_pos = m_len = 0;
+    m_len = 0;
+    m_pending = false;
     return true;
 }
 
@@ -60,7 +62,6 @@ bool TextFile::Fill() {
         const DWORD error = GetLastError();
         if (error != ERROR_HANDLE_EOF) throw FileReadError(m_path, error);
     }
-    m_pos = 0;
     m_len = count;
     return count > 0;
 }
@@ -75,17 +76,104 @@ bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool CanOverwrite(const std::string& path) {
-    const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+std::optional<FileInfo> StatFile(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    FileInfo info;
+    info.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    info.writeTime = static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                               data.ftLastWriteTime.dwLowDateTime);
+    info.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return info;
+}
+
+// Opening for writing fails on a read-only file; asking for deletion as well fails while another
+// program holds the file without sharing its deletion, as a rename or a delete would.
+bool CanDelete(const std::string& path) {
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     CloseHandle(handle);
     return true;
 }
 
-bool CopyFileOver(const std::string& source, const std::string& target) {
-    return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
+namespace {
+
+// Closes a handle without letting CloseHandle change the last error of a failure before it.
+void CloseKeepingError(HANDLE handle) {
+    const DWORD saved = GetLastError();
+    CloseHandle(handle);
+    SetLastError(saved);
+}
+
+bool FlushAndClose(HANDLE handle) {
+    if (!FlushFileBuffers(handle)) {
+        CloseKeepingError(handle);
+        return false;
+    }
+    return CloseHandle(handle) != FALSE;
+}
+
+}  // namespace
+
+// CopyFileA keeps the write time; it also takes the read-only attribute along, which goes.
+bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
+    if (!CopyFileA(source.c_str(), target.c_str(), mode == WriteTarget::NewOnly)) return false;
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) &&
+        !SetFileAttributesA(target.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
+        return false;
+    }
+    const HANDLE handle =
+        CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    return FlushAndClose(handle);
+}
+
+bool FlushFolder(const std::string&) { return true; }
+
+bool WriteFileDurably(const std::string& path, const std::string& bytes, WriteTarget mode) {
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                      mode == WriteTarget::NewOnly ? CREATE_NEW : CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+        CloseKeepingError(handle);
+        return false;
+    }
+    if (written != bytes.size()) {
+        CloseHandle(handle);
+        SetLastError(ERROR_WRITE_FAULT);
+        return false;
+    }
+    return FlushAndClose(handle);
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxSize) {
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    DWORD count = 0;
+    bool ok = true;
+    while ((ok = ReadFile(handle, buffer, sizeof buffer, &count, nullptr) != FALSE) && count > 0) {
+        if (bytes.size() + count > maxSize) {
+            ok = false;
+            break;
+        }
+        bytes.append(buffer, count);
+    }
+    CloseHandle(handle);
+    if (!ok) return std::nullopt;
+    return bytes;
 }
 
 bool MoveFileOver(const std::string& source, const std::string& target) {

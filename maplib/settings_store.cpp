@@ -1,4 +1,4 @@
-// The three persisted values, each read or written at once through the platform's store.
+// The persisted values, each read or written at once through the platform's store.
 #include "maplib/settings_store.h"
 
 #include "maplib/settings_backend.h"
@@ -8,6 +8,7 @@ namespace {
 const char kMapDir[] = "MapDir";
 const char kExeDir[] = "ExeDir";
 const char kCurrentMap[] = "Current Map";
+const char kCurrentMapFile[] = "Current Map File";
 
 }  // namespace
 
@@ -18,11 +19,28 @@ Folders SettingsStore::LoadFolders() const {
     return folders;
 }
 
-void SettingsStore::SaveFolders(const std::string& mapDir, const std::string& exeDir) {
-    settings_backend::Write(kMapDir, mapDir);
-    settings_backend::Write(kExeDir, exeDir);
+SaveResult SettingsStore::SaveFolders(const std::string& mapDir, const std::string& exeDir) {
+    return settings_backend::Write({{kMapDir, mapDir}, {kExeDir, exeDir}});
+}
+
+SaveResult SettingsStore::SaveMapDir(const std::string& mapDir) {
+    return settings_backend::Write(kMapDir, mapDir);
+}
+
+SaveResult SettingsStore::SaveExeDir(const std::string& exeDir) {
+    return settings_backend::Write(kExeDir, exeDir);
 }
 
 std::string SettingsStore::LoadCurrentMap() const { return settings_backend::Read(kCurrentMap); }
 
-void SettingsStore::SaveCurrentMap(const std::string& entry) { settings_backend::Write(kCurrentMap, entry); }
+SaveResult SettingsStore::SaveCurrentMap(const std::string& entry) {
+    return settings_backend::Write(kCurrentMap, entry);
+}
+
+std::string SettingsStore::LoadCurrentMapFile() const { return settings_backend::Read(kCurrentMapFile); }
+
+SaveResult SettingsStore::SaveCurrentMapFile(const std::string& identity) {
+    return settings_backend::Write(kCurrentMapFile, identity);
+}
+
+std::optional<std::string> SettingsStore::ReadProblem() const { return settings_backend::ReadProblem(); }

@@ -1,10 +1,19 @@
-// The three values that outlive a run: the map folder, the game's folder and the map installed last.
+// The values that outlive a run: the map folder, the game's folder, the map installed last and
+// what identifies its files.
 #pragma once
+#include <optional>
 #include <string>
 
 struct Folders {
     std::string mapDir;  // MapDir
     std::string exeDir;  // ExeDir
+};
+
+// What became of a save: stored, or not, with the reason (the system's or the settings file's text).
+struct SaveResult {
+    bool stored = true;
+    std::string reason;
+    explicit operator bool() const { return stored; }
 };
 
 // Keeps no copy in memory: every call reads or writes the per-user store at once. On Windows the
@@ -14,7 +23,15 @@ struct Folders {
 class SettingsStore {
 public:
     Folders LoadFolders() const;
-    void SaveFolders(const std::string& mapDir, const std::string& exeDir);
+    SaveResult SaveFolders(const std::string& mapDir, const std::string& exeDir);
+    SaveResult SaveMapDir(const std::string& mapDir);
+    SaveResult SaveExeDir(const std::string& exeDir);
     std::string LoadCurrentMap() const;
-    void SaveCurrentMap(const std::string& entry);
+    SaveResult SaveCurrentMap(const std::string& entry);
+    // Current Map File: the identity of the installed map's files (InstalledMap::Serialize).
+    std::string LoadCurrentMapFile() const;
+    SaveResult SaveCurrentMapFile(const std::string& identity);
+    // Why the stored values cannot be read now (a settings file that cannot be read or parsed),
+    // or nothing; reads then give the empty text and saves refuse, leaving the store as it is.
+    std::optional<std::string> ReadProblem() const;
 };

@@ -1,5 +1,7 @@
 // The settings outside Windows: an initialization file named after the application, in the user's
-// configuration folder ($XDG_CONFIG_HOME, else ~/.config) under Taldrin/.
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config) under Taldrin/. A save reads, changes and
+// replaces the file under a lock on a lock file beside it, so that two programs saving at once
+// keep each other's change; a file that cannot be read or parsed is never written over.
 #include "maplib/settings_backend.h"
 
 #include <cerrno>
@@ -10,11 +12,14 @@
 #include <unistd.h>
 
 #include "maplib/ini_document.h"
+#include "maplib/system_error.h"
 
 namespace {
 
+std::string g_applicationName;  // empty: the executable's name
+
 // The executable's file name without its folder and its last extension.
-std::string ApplicationName() {
+std::string ExecutableName() {
     char path[4096];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length))
@@ -38,21 +43,35 @@ std::string ConfigFolder() {
 
 std::string SettingsFolder() { return ConfigFolder() + "/Taldrin"; }
 
-std::string SettingsPath() { return SettingsFolder() + "/" + ApplicationName() + ".ini"; }
+std::string SettingsPath() {
+    return SettingsFolder() + "/" + (g_applicationName.empty() ? ExecutableName() : g_applicationName) +
+           ".ini";
+}
 
-// What the file holds; an unreadable or garbled file holds nothing.
-IniDocument ReadDocument(const std::string& path) {
+std::string ErrnoText(const std::string& path) { return path + ": " + SystemErrorText(LastSystemError()); }
+
+// What the file holds: a missing file holds nothing; one that cannot be read or parsed gives no
+// document and the reason.
+std::optional<IniDocument> ReadDocument(const std::string& path, std::string& problem) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return IniDocument();
+    if (fd < 0) {
+        if (errno == ENOENT) return IniDocument();
+        problem = ErrnoText(path);
+        return std::nullopt;
+    }
     std::string text;
     char buffer[4096];
     ssize_t count;
     while ((count = read(fd, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR)) {
         if (count > 0) text.append(buffer, static_cast<std::size_t>(count));
     }
+    if (count < 0) problem = ErrnoText(path);
     close(fd);
-    if (count < 0) return IniDocument();
-    return IniDocument::Parse(text).value_or(IniDocument());
+    if (count < 0) return std::nullopt;
+    std::string error;
+    auto document = IniDocument::Parse(text, &error);
+    if (!document) problem = path + ": " + error;
+    return document;
 }
 
 bool MakeFolders(const std::string& folder) {
@@ -63,24 +82,59 @@ bool MakeFolders(const std::string& folder) {
     }
 }
 
-// Writes a temporary file beside the settings and renames it into place, so that the file is
-// always either the old one or the new one, never half-written.
-void WriteDocument(const std::string& path, const IniDocument& document) {
-    if (!MakeFolders(SettingsFolder())) return;
-    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const std::string text = document.Serialize();
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
+// Holds a write lock on the lock file for as long as it lives. An open file description lock, so
+// that it also keeps apart two threads of one process, and ends with the process.
+class SettingsLock {
+public:
+    SettingsLock() = default;
+    ~SettingsLock() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+    // Waits until the lock is free; false (errno set) when the lock file cannot be made or locked.
+    bool Acquire(const std::string& path) {
+        m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0) return false;
+        struct flock range = {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        int result;
+        while ((result = fcntl(m_fd, F_OFD_SETLKW, &range)) != 0 && errno == EINTR) {}
+        return result == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
         const ssize_t written = write(fd, text.data() + done, text.size() - done);
         if (written < 0 && errno == EINTR) continue;
-        ok = written > 0;
-        if (ok) done += static_cast<std::size_t>(written);
+        if (written <= 0) return false;
+        done += static_cast<std::size_t>(written);
     }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+    return true;
+}
+
+// Writes a new file beside the settings and renames it into place, so that the file is always
+// either the old one or the new one, never half-written.
+SaveResult WriteDocument(const std::string& path, const IniDocument& document) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0) return {false, ErrnoText(temporary)};
+    std::optional<SaveResult> failure;
+    if (!WriteAll(fd, document.Serialize()) || fsync(fd) != 0) failure = SaveResult{false, ErrnoText(path)};
+    if (close(fd) != 0 && !failure) failure = SaveResult{false, ErrnoText(path)};
+    if (!failure && rename(temporary.c_str(), path.c_str()) != 0)
+        failure = SaveResult{false, ErrnoText(path)};
+    if (failure) {
+        unlink(temporary.c_str());
+        return *failure;
+    }
+    return {};
 }
 
 }  // namespace
@@ -88,14 +142,29 @@ void WriteDocument(const std::string& path, const IniDocument& document) {
 namespace settings_backend {
 
 std::string Read(const char* name) {
-    return ReadDocument(SettingsPath()).Get(kReadSection, name).value_or("");
+    std::string problem;
+    const auto document = ReadDocument(SettingsPath(), problem);
+    return document ? document->Get(kReadSection, name).value_or("") : "";
 }
 
-void Write(const char* name, const std::string& value) {
+SaveResult Write(std::initializer_list<std::pair<const char*, std::string>> values) {
     const std::string path = SettingsPath();
-    IniDocument document = ReadDocument(path);
-    document.Set(kWriteSection, name, value);
-    WriteDocument(path, document);
+    if (!MakeFolders(SettingsFolder())) return {false, ErrnoText(SettingsFolder())};
+    SettingsLock lock;
+    if (!lock.Acquire(path + ".lock")) return {false, ErrnoText(path + ".lock")};
+    std::string problem;
+    auto document = ReadDocument(path, problem);
+    if (!document) return {false, problem};
+    for (const auto& [name, value] : values) document->Set(kWriteSection, name, value);
+    return WriteDocument(path, *document);
 }
+
+std::optional<std::string> ReadProblem() {
+    std::string problem;
+    if (ReadDocument(SettingsPath(), problem)) return std::nullopt;
+    return problem;
+}
+
+void UseApplicationName(const std::string& name) { g_applicationName = name; }
 
 }  // namespace settings_backend

@@ -72,8 +72,9 @@ void CMapDlg::RefreshMapList() {
         const CDirSettingsDlg folders;
         int nRow = 0;
         try {
-            scan = MapCatalog::Scan(folders.m_strMapDir.str(),
-                                    [this, &nRow](const MapEntry& entry) { AddListRow(nRow++, entry); });
+            scan = MapCatalog::Scan(
+                folders.m_strMapDir.str(),
+                [this, &nRow](const MapEntry& entry, const std::string&) { AddListRow(nRow++, entry); });
         } catch (const FileReadError& error) {
             strReadError = error.what();  // the rows before the unreadable file stay listed
         }
@@ -108,9 +109,9 @@ void CMapDlg::InstallSelected() {
     const CDirSettingsDlg folders;
     m_bStayOpen = TRUE;
     SettingsStore store;
-    const InstallOutcome outcome =
-        MapInstaller::Install(m_strSelected.str(), m_strInstalled.str(), m_bNoMaps != FALSE,
-                              folders.m_strMapDir.str(), folders.m_strExeDir.str(), store);
+    const InstallOutcome outcome = MapInstaller::Install(
+        MapSelection{m_strSelected.str(), std::string()}, m_strInstalled.str(), m_bNoMaps != FALSE,
+        folders.m_strMapDir.str(), folders.m_strExeDir.str(), store);
     ShowOutcomeMessage(outcome.message, outcome.style);
     if (outcome.kind == InstallOutcome::AlreadyInstalled || outcome.kind == InstallOutcome::Installed)
         m_bStayOpen = FALSE;
@@ -119,7 +120,8 @@ void CMapDlg::InstallSelected() {
 
 void CMapDlg::KillSlotFiles() {
     const CDirSettingsDlg folders;
-    const RemoveOutcome outcome = MapInstaller::Remove(folders.m_strExeDir.str());
+    SettingsStore store;
+    const RemoveOutcome outcome = MapInstaller::Remove(folders.m_strExeDir.str(), store);
     ShowOutcomeMessage(outcome.message, outcome.style);
     if (outcome.kind != RemoveOutcome::Removed) return;
     m_strSelected = kNoCurrentMap;

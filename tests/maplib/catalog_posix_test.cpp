@@ -46,8 +46,9 @@ TEST(MapCatalogPosix, ReadErrorEndsTheScanAndKeepsTheEntriesHandedOverBefore) {
         before.push_back(name.substr(0, name.size() - 4));
     }
     std::vector<MapEntry> handedOver;
-    EXPECT_THROW(MapCatalog::Scan(dir.path(), [&](const MapEntry& e) { handedOver.push_back(e); }),
-                 FileReadError);
+    EXPECT_THROW(
+        MapCatalog::Scan(dir.path(), [&](const MapEntry& e, const std::string&) { handedOver.push_back(e); }),
+        FileReadError);
     EXPECT_EQ(handedOver, before);
 }
 

@@ -50,7 +50,7 @@ TEST(MapCatalogReadTitle, TakesTheFirstLineContainingNameWithoutItsFirstFiveChar
         {"after two spaces", "  Name=X\n", "e=X"},
         {"empty title", "Name=\n", ""},
         {"lone carriage return kept", "Name=A\rB\n", "A\rB"},
-        {"line longer than any buffer", "Name=" + longText + "\n", longText},
+        {"line longer than any buffer, title cut", "Name=" + longText + "\n", longText.substr(0, 4096)},
         {"title after a long line", longText + "\nName=After\n", "After"},
         {"carriage return at a buffer's end", "Name=" + nearBoundary + "\r\nrest\n", nearBoundary},
         {"lower-case key", "name=lower\n", std::nullopt},
@@ -119,7 +119,8 @@ TEST(MapCatalogScan, ListsEachIniFileInTheFileSystemsOrderAndHandsEachOver) {
     TempDir dir;
     MakeMapFolder(dir);
     std::vector<MapEntry> handedOver;
-    const MapScan scan = MapCatalog::Scan(dir.path(), [&](const MapEntry& e) { handedOver.push_back(e); });
+    const MapScan scan =
+        MapCatalog::Scan(dir.path(), [&](const MapEntry& e, const std::string&) { handedOver.push_back(e); });
     EXPECT_FALSE(scan.m_bNoMaps);
     EXPECT_EQ(scan.m_entries, ExpectedEntriesInSystemOrder(dir));
     EXPECT_EQ(handedOver, scan.m_entries);

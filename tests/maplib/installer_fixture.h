@@ -2,6 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "maplib/map_installer.h"
 #include "tests/maplib/test_support.h"
 
@@ -21,6 +23,12 @@ protected:
     }
 
     std::string MapDir() const { return m_maps.path(); }
+    // The names in the game folder but the lock file, which may stay there: lower-cased, sorted.
+    std::vector<std::string> GameFolderNames() const {
+        std::vector<std::string> names = FolderNames(ExeDir());
+        names.erase(std::remove(names.begin(), names.end(), MapInstaller::kLockFileName), names.end());
+        return names;
+    }
     std::string ExeDir() const { return m_game.path(); }
 
     // NAME.ini with the title's "Name=" line and NAME.bin with bytes of every kind.
@@ -35,9 +43,11 @@ protected:
         WriteFile(m_game / "SCM01EA.ini", kOldSlotIni);
         WriteFile(m_game / "SCM01EA.bin", std::string(kOldSlotBin, 14));
     }
+    // The entry alone, without its file: the installer takes the base name from the text.
     InstallOutcome Install(const std::string& selected, const std::string& installed = "",
                            bool noMaps = false) {
-        return MapInstaller::Install(selected, installed, noMaps, MapDir(), ExeDir(), m_store);
+        return MapInstaller::Install(MapSelection{selected, ""}, installed, noMaps, MapDir(), ExeDir(),
+                                     m_store);
     }
 
     // The slot as it was before: the old pair, or no file at all; nothing else in the folder.
@@ -45,9 +55,9 @@ protected:
         if (hadOldSlot) {
             EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"), kOldSlotIni);
             EXPECT_EQ(ReadFile(m_game / "SCM01EA.bin"), std::string(kOldSlotBin, 14));
-            EXPECT_EQ(FolderNames(ExeDir()), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
+            EXPECT_EQ(GameFolderNames(), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
         } else {
-            EXPECT_EQ(FolderNames(ExeDir()), std::vector<std::string>{});
+            EXPECT_EQ(GameFolderNames(), std::vector<std::string>{});
         }
         EXPECT_EQ(m_store.LoadCurrentMap(), kPreviousMap);
     }

@@ -44,8 +44,9 @@ TEST_F(InstallerTest, ChecksComeInOrderAndChangeNothing) {
     MakeOldSlot();
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const InstallOutcome outcome = MapInstaller::Install(c.selected, c.installed, c.noMaps, MapDir(),
-                                                             c.exeDirSet ? ExeDir() : "", m_store);
+        const InstallOutcome outcome =
+            MapInstaller::Install(MapSelection{c.selected, ""}, c.installed, c.noMaps, MapDir(),
+                                  c.exeDirSet ? ExeDir() : "", m_store);
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_EQ(outcome.style, c.style);
@@ -88,7 +89,7 @@ TEST_F(InstallerTest, InstallsTheFilesOfTheEntrysBaseName) {
             EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"),
                       ReadFile(m_maps / (std::string(c.installedFrom) + ".ini")));
             EXPECT_EQ(ReadFile(m_game / "SCM01EA.bin"), BinContents(c.installedFrom));
-            EXPECT_EQ(FolderNames(ExeDir()), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
+            EXPECT_EQ(GameFolderNames(), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
             EXPECT_EQ(m_store.LoadCurrentMap(), c.selected);
         }
     }
@@ -109,7 +110,7 @@ TEST_F(InstallerTest, InstallsOverSlotFilesNamedInAnotherCase) {
     WriteFile(m_game / "scm01ea.INI", "old");
     WriteFile(m_game / "Scm01ea.Bin", "old");
     ASSERT_EQ(Install("abcdefg").kind, InstallOutcome::Installed);
-    EXPECT_EQ(FolderNames(ExeDir()), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
+    EXPECT_EQ(GameFolderNames(), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
     EXPECT_EQ(ReadFile(m_game / "scm01ea.INI"), ReadFile(m_maps / "abcdefg.ini"));
     EXPECT_EQ(ReadFile(m_game / "Scm01ea.Bin"), BinContents("abcdefg"));
 }
@@ -143,7 +144,7 @@ TEST_F(InstallerTest, FailedCopyLeavesSlotAndCurrentMapAsTheyWere) {
             const std::string exeDir = c.gameFolderMissing ? m_game / "missing" : ExeDir();
 
             const InstallOutcome outcome =
-                MapInstaller::Install(c.selected, "", false, MapDir(), exeDir, m_store);
+                MapInstaller::Install(MapSelection{c.selected, ""}, "", false, MapDir(), exeDir, m_store);
             EXPECT_EQ(outcome.kind, InstallOutcome::CopyFailed);
             EXPECT_EQ(outcome.message, SystemText(c.error));
             EXPECT_EQ(outcome.style, MessageStyle::Exclamation);
@@ -159,7 +160,7 @@ struct RemoveCase {
     std::vector<std::string> left;  // lower-cased names left in the game folder
 };
 
-TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
+TEST_F(InstallerTest, RemoveDeletesBothSlotFilesOrNeither) {
     const RemoveCase cases[] = {
         {"both present", {"SCM01EA.ini", "SCM01EA.bin"}, RemoveOutcome::Removed, {}},
         {"both in another case", {"scm01ea.ini", "Scm01Ea.BIN"}, RemoveOutcome::Removed, {}},
@@ -168,7 +169,10 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
          {"SCM01EA.bin"},
          RemoveOutcome::DeleteFailed,
          {"scm01ea.bin"}},
-        {"only the .ini: deleted, then the .BIN fails", {"SCM01EA.ini"}, RemoveOutcome::DeleteFailed, {}},
+        {"only the .ini: the .BIN is missing, the .INI stays",
+         {"SCM01EA.ini"},
+         RemoveOutcome::DeleteFailed,
+         {"scm01ea.ini"}},
     };
     for (const RemoveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,7 +180,7 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
         WriteFile(m_game / "other.ini", "kept");
         for (const char* name : c.slotFiles) WriteFile(m_game / name, "slot");
 
-        const RemoveOutcome outcome = MapInstaller::Remove(ExeDir());
+        const RemoveOutcome outcome = MapInstaller::Remove(ExeDir(), m_store);
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(outcome.message, c.kind == RemoveOutcome::Removed
                                        ? "SCM01EA Files deleted, you may now play Green Acres."
@@ -185,14 +189,14 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesInTheirOrder) {
         std::vector<std::string> left = c.left;
         left.push_back("other.ini");
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(FolderNames(ExeDir()), left);
-        EXPECT_EQ(m_store.LoadCurrentMap(), kPreviousMap);
+        EXPECT_EQ(GameFolderNames(), left);
+        EXPECT_EQ(m_store.LoadCurrentMap(), c.kind == RemoveOutcome::Removed ? "" : kPreviousMap);
     }
 }
 
 TEST_F(InstallerTest, RemoveWithoutGameFolderAsksForItAndDeletesNothing) {
     MakeOldSlot();
-    const RemoveOutcome outcome = MapInstaller::Remove("");
+    const RemoveOutcome outcome = MapInstaller::Remove("", m_store);
     EXPECT_EQ(outcome.kind, RemoveOutcome::NoExeDir);
     EXPECT_EQ(outcome.message, kNoExeDirText);
     EXPECT_EQ(outcome.style, MessageStyle::Exclamation);

@@ -40,9 +40,9 @@ TEST_F(InstallerTest, SlotFileHeldOpenFailsWithTheSystemsTextAndChangesNothing) 
         {".ini shared for reading", "SCM01EA.ini", FILE_SHARE_READ, ERROR_SHARING_VIOLATION},
         {".bin shared for reading", "SCM01EA.bin", FILE_SHARE_READ, ERROR_SHARING_VIOLATION},
         {".ini shared for writing, not deleting", "SCM01EA.ini", FILE_SHARE_READ | FILE_SHARE_WRITE,
-         ERROR_ACCESS_DENIED},
-        {".bin shared for writing, not deleting: the new .ini is put back", "SCM01EA.bin",
-         FILE_SHARE_READ | FILE_SHARE_WRITE, ERROR_ACCESS_DENIED},
+         ERROR_SHARING_VIOLATION},
+        {".bin shared for writing, not deleting: found before anything moves", "SCM01EA.bin",
+         FILE_SHARE_READ | FILE_SHARE_WRITE, ERROR_SHARING_VIOLATION},
     };
     for (const HeldSlotCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,7 +87,7 @@ TEST_F(InstallerTest, RemoveOfAHeldSlotFileFailsWithTheSystemsText) {
     {
         OpenFileHold hold(m_game / "SCM01EA.ini", 0);
         ASSERT_TRUE(hold.IsOpen());
-        outcome = MapInstaller::Remove(ExeDir());
+        outcome = MapInstaller::Remove(ExeDir(), m_store);
     }
     EXPECT_EQ(outcome.kind, RemoveOutcome::DeleteFailed);
     EXPECT_EQ(outcome.message, SystemText(ERROR_SHARING_VIOLATION));
@@ -100,7 +100,7 @@ TEST_F(InstallerTest, RemoveWithoutGameFolderLeavesTheDrivesRootAlone) {
     ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, saved), 0u);
     ASSERT_TRUE(SetCurrentDirectoryA(ExeDir().c_str()));
     for (const char* name : {"\\SCM01EA.INI", "\\SCM01EA.BIN"}) WriteFile(name, "root slot");
-    const RemoveOutcome outcome = MapInstaller::Remove("");
+    const RemoveOutcome outcome = MapInstaller::Remove("", m_store);
     const bool bothKept = ReadFile("\\SCM01EA.INI") && ReadFile("\\SCM01EA.BIN");
     DeleteFileA("\\SCM01EA.INI");
     DeleteFileA("\\SCM01EA.BIN");

@@ -1,0 +1,39 @@
+// Messages and checks shared by the commands.
+#include "cli/command_support.h"
+
+#include "cli/console.h"
+
+const char kProgramName[] = "pellorin-cli";
+
+int Report(ExitCode code, const std::string& message) {
+    WriteText(Stream::Err, std::string(kProgramName) + ": " + AsLines(message));
+    return code;
+}
+
+std::string AsLines(const std::string& message) {
+    std::string lines;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] == '\r' && i + 1 < message.size() && message[i + 1] == '\n') continue;
+        lines += message[i];
+    }
+    while (!lines.empty() && lines.back() == '\n') lines.pop_back();
+    return lines + "\n";
+}
+
+void Say(const std::string& message) { WriteText(Stream::Out, AsLines(message)); }
+
+std::optional<int> SettingsUnreadable(const SettingsStore& store) {
+    if (const auto problem = store.ReadProblem())
+        return Report(kExitFailed, "cannot read the settings: " + *problem);
+    return std::nullopt;
+}
+
+std::optional<int> MissingFolder(const Folders& folders, Needs needs) {
+    if (needs != Needs::ExeDir && folders.mapDir.empty())
+        return Report(kExitRefused, std::string("no map folder is set; set it with: ") + kProgramName +
+                                        " config --maps DIR");
+    if (needs != Needs::MapDir && folders.exeDir.empty())
+        return Report(kExitRefused, std::string("no game folder is set; set it with: ") + kProgramName +
+                                        " config --game DIR");
+    return std::nullopt;
+}

@@ -1,0 +1,81 @@
+// pellorin-cli: the map library's console front end. Parses the command line and runs a command.
+#include <CLI/CLI.hpp>
+#include <sstream>
+
+#include "cli/command_support.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/settings_profile.h"
+#include "cli/version.h"
+
+const char kExitCodesHelp[] =
+    "Exit codes:\n"
+    "  0  done\n"
+    "  1  failed: a file or the settings could not be read or written (the system's text says why)\n"
+    "  2  bad usage: unknown command or option, missing argument\n"
+    "  3  refused, nothing changed: a folder not set, an unknown or ambiguous map, a map kept\n"
+    "  4  busy: another copy of Pellorin is changing the game folder; try again later\n";
+
+namespace {
+
+CLI::App* Command(CLI::App& app, const char* name, const char* description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->footer(kExitCodesHelp);
+    return command;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app(
+        "Lists the maps of your map folder and puts one into Taldrin's scenario slot (SCM01EA), as "
+        "PELLORIN.EXE does, with the same settings.",
+        kProgramName);
+    app.set_version_flag("--version", std::string(kProgramName) + " " + PELLORIN_VERSION);
+    app.require_subcommand(1);
+    app.footer(kExitCodesHelp);
+    std::string profile = SettingsProfile::kDefaultName;
+    app.add_option("--profile", profile, "Use the settings of another program name (default: PELLORIN)")
+        ->check([](const std::string& name) {
+            return SettingsProfile::IsValidName(name) ? std::string() : "a program name, without folders";
+        });
+
+    bool json = false;
+    Command(app, "list", "List the maps as the dialog shows them, in folder order")
+        ->add_flag("--json", json, "For each map its entry text, file base name and title, in UTF-8 JSON");
+
+    std::string wanted;
+    CLI::App* install = Command(app, "install", "Put a map into the game's slot (both files or neither)");
+    install->add_option("MAP", wanted, "The map's file base name (any case), its entry text, or its title")
+        ->required();
+
+    Command(app, "kill", "Delete the slot's two files (both or neither), so the game plays its own scenario");
+    Command(app, "status", "Show the folders, the stored Current Map and what the slot really holds");
+
+    std::optional<std::string> mapDir, exeDir;
+    CLI::App* config = Command(app, "config", "Show the two folders, or set them");
+    config->add_option("--maps", mapDir, "The folder of your maps (NAME.ini and NAME.bin)");
+    config->add_option("--game", exeDir, "Taldrin's folder, which holds the slot files");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) {  // --help or --version, of the program or of a command
+            std::ostringstream out, ignored;
+            app.exit(error, out, ignored);
+            WriteText(Stream::Out, out.str());
+            return kExitDone;
+        }
+        return Report(kExitBadUsage,
+                      std::string(error.what()) + "\nRun " + kProgramName + " --help for more.");
+    }
+
+    const SettingsProfile settings(profile);
+    const CLI::App* chosen = app.get_subcommands().front();
+    const std::string name = chosen->get_name();
+    if (name == "list") return RunList(json);
+    if (name == "install") return RunInstall(wanted);
+    if (name == "kill") return RunKill();
+    if (name == "status") return RunStatus();
+    return RunConfig(mapDir, exeDir);
+}

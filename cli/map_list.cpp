@@ -1,0 +1,48 @@
+// Listing the map folder through the catalogue, and the user's forms of each map's texts.
+#include "cli/map_list.h"
+
+#include "cli/progress.h"
+#include "cli/text_codec.h"
+#include "maplib/system_error.h"
+
+namespace {
+
+// The length of the base-name part of an entry made from this file base.
+std::size_t BaseNameLength(const std::string& fileBase) {
+    return MapCatalog::BaseName(fileBase + ".ini").size();
+}
+
+}  // namespace
+
+std::string ListedMap::UserEntry() const {
+    const std::size_t baseLength = BaseNameLength(fileBase);
+    std::string text = UserTextOfFileName(entry.substr(0, baseLength));
+    if (title) text += MapCatalog::kTitleSeparator + UserTextOfAnsi(*title);
+    return text;
+}
+
+std::string ListedMap::UserFileBase() const { return UserTextOfFileName(fileBase); }
+
+std::optional<std::string> ListedMap::UserTitle() const {
+    if (!title) return std::nullopt;
+    return UserTextOfAnsi(*title);
+}
+
+MapListing ListMaps(const std::string& mapDir) {
+    MapListing listing;
+    Progress progress("Listing maps");
+    const auto onEntry = [&](const MapEntry& entry, const std::string& fileBase) {
+        ListedMap map{entry, fileBase, std::nullopt};
+        const std::size_t baseLength = BaseNameLength(fileBase);
+        const std::size_t separator = std::char_traits<char>::length(MapCatalog::kTitleSeparator);
+        if (entry.size() > baseLength) map.title = entry.substr(baseLength + separator);
+        listing.maps.push_back(std::move(map));
+        progress.Update(listing.maps.size());
+    };
+    try {
+        MapCatalog::Scan(mapDir, onEntry);
+    } catch (const FileReadError& error) {
+        listing.readError = error.what();
+    }
+    return listing;
+}

@@ -1,0 +1,26 @@
+// The maps of the map folder as the dialog lists them, each with its files' base name and title.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "maplib/map_catalog.h"
+
+struct ListedMap {
+    MapEntry entry;                    // as the dialog shows it (code page bytes)
+    std::string fileBase;              // the files' base name, as the folder lists it
+    std::optional<std::string> title;  // the "Name=" line's text, code page bytes
+
+    // The same in the user's text (see text_codec.h).
+    std::string UserEntry() const;
+    std::string UserFileBase() const;
+    std::optional<std::string> UserTitle() const;
+};
+
+struct MapListing {
+    std::vector<ListedMap> maps;  // folder order; empty when the folder has no map file
+    std::string readError;        // a map file that could not be read ended the listing early
+};
+
+// Scans the folder, showing progress on a terminal.
+MapListing ListMaps(const std::string& mapDir);

@@ -1,0 +1,30 @@
+// Progress on the terminal: one line, shown at once and rewritten at most ten times a second.
+#include "cli/progress.h"
+
+#include "cli/console.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kInterval{100};
+
+}  // namespace
+
+Progress::Progress(std::string what)
+    : m_what(std::move(what)),
+      m_enabled(IsTerminal(Stream::Err) && !StdoutIsPipe()),
+      m_next(std::chrono::steady_clock::now()) {}
+
+Progress::~Progress() {
+    if (m_shown) WriteText(Stream::Err, "\r" + std::string(m_what.size() + 24, ' ') + "\r");
+}
+
+void Progress::Update(std::size_t done, std::size_t total) {
+    if (!m_enabled) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_next) return;
+    m_next = now + kInterval;
+    m_shown = true;
+    std::string line = "\r" + m_what + ": " + std::to_string(done);
+    if (total > 0) line += " of " + std::to_string(total);
+    WriteText(Stream::Err, line);
+}

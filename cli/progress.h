@@ -1,0 +1,23 @@
+// A count of work done, shown on stderr while the work lasts, only when stderr is a terminal and
+// stdout does not go into a pipe; cleared again at the end.
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+class Progress {
+public:
+    explicit Progress(std::string what);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    // total 0: not known.
+    void Update(std::size_t done, std::size_t total = 0);
+
+private:
+    std::string m_what;
+    bool m_enabled;
+    bool m_shown = false;
+    std::chrono::steady_clock::time_point m_next;
+};

@@ -1,0 +1,121 @@
+// Telling which map the slot holds: sizes first, then the bytes of both files.
+#include "cli/slot_state.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "maplib/map_installer.h"
+#include "maplib/platform.h"
+#include "maplib/system_error.h"
+
+namespace {
+
+const char kIni[] = ".ini";
+const char kBin[] = ".bin";
+
+struct FilePair {
+    std::string ini, bin;
+};
+
+FilePair FilesOf(const std::string& dir, const std::string& base) {
+    return {platform::ResolveName(dir, base + kIni), platform::ResolveName(dir, base + kBin)};
+}
+
+// Appends pieces of the file until the buffer holds at least want bytes or the file has ended.
+bool Fill(platform::TextFile& file, std::string& buffer, std::size_t want) {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    while (buffer.size() < want) {
+        if (!file.Read(data, size)) return false;
+        buffer.append(data, size);
+    }
+    return true;
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+    platform::TextFile fileA, fileB;
+    if (!fileA.Open(a) || !fileB.Open(b)) return false;
+    std::string bufferA, bufferB;
+    const std::size_t want = platform::TextFile::kBufferSize;
+    try {
+        for (;;) {
+            const bool moreA = Fill(fileA, bufferA, want);
+            const bool moreB = Fill(fileB, bufferB, want);
+            const std::size_t common = std::min(bufferA.size(), bufferB.size());
+            if (bufferA.compare(0, common, bufferB, 0, common) != 0) return false;
+            bufferA.erase(0, common);
+            bufferB.erase(0, common);
+            if (!moreA || !moreB) return !moreA && !moreB && bufferA.empty() && bufferB.empty();
+        }
+    } catch (const FileReadError&) {
+        return false;  // a file that cannot be read is not known to hold the map
+    }
+}
+
+class SlotComparison {
+public:
+    SlotComparison(const FilePair& slot, const platform::FileInfo& ini, const platform::FileInfo& bin)
+        : m_slot(slot), m_iniSize(ini.size), m_binSize(bin.size) {}
+
+    // Whether the map's two files are the slot's, sizes first.
+    bool Holds(const FilePair& map) const {
+        const auto ini = platform::StatFile(map.ini);
+        if (!ini || ini->size != m_iniSize) return false;
+        const auto bin = platform::StatFile(map.bin);
+        return bin && bin->size == m_binSize && SameBytes(map.ini, m_slot.ini) &&
+               SameBytes(map.bin, m_slot.bin);
+    }
+
+private:
+    FilePair m_slot;
+    std::uint64_t m_iniSize, m_binSize;
+};
+
+// The file base name of a .ini file's name: without its last four characters.
+std::string BaseOf(const std::string& iniName) { return iniName.substr(0, iniName.size() - 4); }
+
+SlotState MapState(const std::string& mapDir, const std::string& iniName) {
+    SlotState state;
+    state.kind = SlotState::Map;
+    state.map.fileBase = BaseOf(iniName);
+    state.map.entry = MapCatalog::BaseName(iniName);
+    state.map.title = MapCatalog::ReadTitle(platform::JoinPath(mapDir, iniName));
+    if (state.map.title) state.map.entry += MapCatalog::kTitleSeparator + *state.map.title;
+    return state;
+}
+
+// The file base name the settings record for the slot: the stored identity's, else the text of
+// Current Map before its title.
+std::string RecordedFileBase(const SettingsStore& store) {
+    if (const auto identity = MapInstaller::StoredInstalledMap(store)) return identity->fileBase;
+    const MapEntry current = store.LoadCurrentMap();
+    return current.substr(0, current.find(MapCatalog::kTitleSeparator));
+}
+
+}  // namespace
+
+SlotState ReadSlot(const std::string& mapDir, const std::string& exeDir, const SettingsStore& store) {
+    const FilePair slot = FilesOf(exeDir, MapInstaller::kSlotName);
+    const auto slotIni = platform::StatFile(slot.ini);
+    const auto slotBin = platform::StatFile(slot.bin);
+    if (!slotIni && !slotBin) return {};
+    SlotState unknown;
+    unknown.kind = SlotState::UnknownFiles;
+    if (!slotIni || !slotBin || mapDir.empty()) return unknown;
+    const SlotComparison comparison(slot, *slotIni, *slotBin);
+
+    // The recorded map's .ini as the folder names it (outside Windows its letter case may differ).
+    std::string recordedIni;
+    if (const std::string recorded = RecordedFileBase(store); !recorded.empty()) {
+        const FilePair files = FilesOf(mapDir, recorded);
+        recordedIni = files.ini.substr(files.ini.rfind(platform::kPathSeparator) + 1);
+        if (comparison.Holds(files)) return MapState(mapDir, recordedIni);
+    }
+    platform::FolderListing listing(mapDir, kIni);
+    std::string name;
+    while (listing.Next(name)) {
+        if (name != recordedIni && comparison.Holds(FilesOf(mapDir, BaseOf(name))))
+            return MapState(mapDir, name);
+    }
+    return unknown;
+}

@@ -1,0 +1,16 @@
+// What the game's slot really holds, found by comparing the slot files with the maps.
+#pragma once
+#include <string>
+
+#include "cli/map_list.h"
+#include "maplib/settings_store.h"
+
+struct SlotState {
+    enum Kind { Empty, Map, UnknownFiles } kind = Empty;
+    ListedMap map;  // Map: the map whose two files the slot holds, byte for byte
+};
+
+// Compares the slot with the recorded map first (the stored identity, else the file named by
+// Current Map), then only with maps whose two files have the sizes of the slot's, so that it
+// stays quick with thousands of maps and large .bin files.
+SlotState ReadSlot(const std::string& mapDir, const std::string& exeDir, const SettingsStore& store);

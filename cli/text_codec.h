@@ -1,0 +1,9 @@
+// Text as the player reads and types it ("user text"): the system's ANSI code page on Windows,
+// UTF-8 elsewhere. Map titles are bytes of the Windows ANSI code page (Windows-1252 outside
+// Windows); file names are the file system's own.
+#pragma once
+#include <string>
+
+std::string UserTextOfAnsi(const std::string& ansi);
+std::string UserTextOfFileName(const std::string& name);
+std::string Utf8OfUserText(const std::string& text);

@@ -1,0 +1,90 @@
+// The command-line fixture's folders, maps and slot checks.
+#include "tests/cli/cli_fixture.h"
+
+#include <cstdlib>
+
+#include "maplib/platform.h"
+
+namespace {
+
+const char kOldIni[] = "[Scenario]\r\nName=Green Acres\r\n";
+const char kOldBin[] = "original slot\x01\x02";
+
+}  // namespace
+
+std::string SystemLine(unsigned long code) {
+    std::string text = SystemText(code);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+std::string CliMap::Entry() const {
+    std::string name = base.substr(0, 15);
+    const std::size_t dot = name.find('.', 1);
+    if (dot != std::string::npos) name.resize(dot);
+    for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return title.empty() ? name : name + "  :  " + title;
+}
+
+CliTest::CliTest() : m_maps(m_root / "maps"), m_game(m_root / "game") {
+    MakeFolder(m_maps);
+    MakeFolder(m_game);
+    StartCliSettings(m_root / "config");
+}
+
+CliTest::~CliTest() { EndCliSettings(); }
+
+std::string CliTest::IniBytes(const CliMap& map) const {
+    std::string text = "[Basic]\r\nAuthor=" + map.base + "\r\n";
+    if (!map.title.empty()) text += "Name=" + map.title + "\r\n";
+    return text;
+}
+
+std::string CliTest::BinBytes(const CliMap& map) const {
+    return "bin of " + map.base + std::string(map.base.size(), '\x7F');
+}
+
+void CliTest::AddMap(const CliMap& map) {
+    WriteFile(platform::JoinPath(m_maps, map.base + ".ini"), IniBytes(map));
+    WriteFile(platform::JoinPath(m_maps, map.base + ".bin"), BinBytes(map));
+}
+
+void CliTest::AddMaps(const std::vector<CliMap>& maps) {
+    for (const CliMap& map : maps) AddMap(map);
+}
+
+void CliTest::SetFolders() {
+    const CliRun run = RunCli({"config", "--maps", m_maps, "--game", m_game});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+std::string CliTest::SlotPath(const char* extension) const {
+    return platform::JoinPath(m_game, std::string("SCM01EA") + extension);
+}
+
+void CliTest::ExpectSlotHolds(const CliMap& map) const {
+    EXPECT_EQ(ReadFile(SlotPath(".ini")), IniBytes(map)) << map.base;
+    EXPECT_EQ(ReadFile(SlotPath(".bin")), BinBytes(map)) << map.base;
+}
+
+void CliTest::PutOldSlot() {
+    WriteFile(SlotPath(".ini"), kOldIni);
+    WriteFile(SlotPath(".bin"), kOldBin);
+}
+
+void CliTest::ExpectOldSlot() const {
+    EXPECT_EQ(ReadFile(SlotPath(".ini")), kOldIni);
+    EXPECT_EQ(ReadFile(SlotPath(".bin")), kOldBin);
+}
+
+void CliTest::ExpectSlotEmpty() const {
+    EXPECT_FALSE(ReadFile(SlotPath(".ini")));
+    EXPECT_FALSE(ReadFile(SlotPath(".bin")));
+}
+
+std::string CliTest::Lines(const std::string& output) {
+    std::string lines;
+    for (const char c : output)
+        if (c != '\r') lines += c;
+    return lines;
+}

@@ -1,0 +1,165 @@
+// The native program's own cases: its settings file when it cannot be read or is being saved by
+// another program, file modes as an ordinary user, and progress on a terminal.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/cli/cli_fixture.h"
+
+namespace {
+
+using SettingsFile = CliTest;
+
+TEST_F(SettingsFile, ThatCannotBeReadIsReportedAndNeverWrittenOver) {
+    const std::string file = CliSettingsFile();
+    MakeFolder(file.substr(0, file.rfind('/')));
+    const std::string garbled = "[TaldrinMap]\nMapDir=" + m_maps + "\n" + std::string("\0\1", 2);
+    const struct {
+        const char* name;
+        bool folder;  // a folder where the file should be: it opens, and its first read fails
+        std::string problem;
+    } cases[] = {
+        {"a NUL byte", false, file + ": line 3 holds a NUL byte"},
+        {"an input error", true, file + ": " + SystemLine(EISDIR)},
+    };
+    for (const auto& [name, folder, problem] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(file);
+        if (folder) {
+            MakeFolder(file);
+        } else {
+            WriteFile(file, garbled);
+        }
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"list"}, {"config"}, {"status"}, {"install", "x"}}) {
+            const CliRun run = RunCli(arguments);
+            EXPECT_EQ(run.exitCode, 1) << arguments.front();
+            EXPECT_EQ(run.err, "pellorin-cli: cannot read the settings: " + problem + "\n")
+                << arguments.front();
+        }
+        const CliRun run = RunCli({"config", "--game", m_game});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "pellorin-cli: cannot read the settings: " + problem + "\n");
+        if (!folder) {
+            EXPECT_EQ(ReadFile(file), garbled);
+        }
+    }
+}
+
+// A writer holds the settings' lock (as another program's save does while it reads, changes and
+// replaces the file): the program waits for it and then keeps that writer's change.
+TEST_F(SettingsFile, TwoWritersKeepEachOthersChange) {
+    SetFolders();
+    const std::string file = CliSettingsFile();
+    const int lockFd = open((file + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lockFd, 0);
+    struct flock range = {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(lockFd, F_OFD_SETLK, &range), 0);
+
+    CliProcess writer({"config", "--maps", m_game});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(writer.HasEnded()) << "the program wrote while another writer held the lock";
+    // The other writer's change, made under its lock.
+    const auto before = ReadFile(file);
+    ASSERT_TRUE(before);
+    WriteFile(file, *before + "Current Map=the other writer's\n");
+    close(lockFd);
+
+    const CliRun run = writer.Wait();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(file),
+              "[TaldrinMap]\nMapDir=" + m_game + "\nExeDir=" + m_game + "\nCurrent Map=the other writer's\n");
+}
+
+// Gives the fixture's folders and settings to the user nobody, whom file modes bind (root's runs
+// ignore them).
+void GiveToOrdinaryUser(const std::string& root) {
+    if (geteuid() != 0) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        ASSERT_EQ(lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+    }
+    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+}
+
+// A read-only slot file of unknown origin: the install refuses with the system's text and leaves
+// the slot as it was.
+TEST_F(SettingsFile, ReadOnlySlotRefusesAsAnOrdinaryUser) {
+    AddMap({"RIVERS1", "Twin Rivers"});
+    SetFolders();
+    PutOldSlot();
+    for (const char* extension : {".ini", ".bin"}) ASSERT_EQ(chmod(SlotPath(extension).c_str(), 0444), 0);
+    GiveToOrdinaryUser(m_root.path());
+    CliOptions options;
+    options.asOrdinaryUser = true;
+    const CliRun run = RunCli({"install", "RIVERS1"}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(EACCES) + "\n");
+    ExpectOldSlot();
+}
+
+using GameFolder = CliTest;
+
+// A link planted where the install stages its copy: the copy is made new or not at all, so the
+// write never lands outside the game folder.
+TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
+    AddMap({"RIVERS1", "Twin Rivers"});
+    SetFolders();
+    PutOldSlot();
+    const std::string outside = m_root / "outside";
+    ASSERT_EQ(symlink(outside.c_str(), SlotPath(".ini.pellorin-new").c_str()), 0);
+    const CliRun run = RunCli({"install", "RIVERS1"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(EEXIST) + "\n");
+    EXPECT_FALSE(ReadFile(outside)) << "the install wrote through the link";
+    ExpectOldSlot();
+}
+
+// Wine's drive letters are links: a game folder reached through one works as any other.
+TEST_F(GameFolder, ReachedThroughALinkWorks) {
+    const CliMap rivers{"RIVERS1", "Twin Rivers"};
+    AddMap(rivers);
+    const std::string drive = m_root / "drive_z";
+    ASSERT_EQ(symlink(m_root.path().c_str(), drive.c_str()), 0);
+    ASSERT_EQ(RunCli({"config", "--maps", drive + "/maps", "--game", drive + "/game"}).exitCode, 0);
+    const CliRun run = RunCli({"install", "RIVERS1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ExpectSlotHolds(rivers);
+    EXPECT_NE(RunCli({"status"}).out.find("\nSlot:        " + rivers.Entry() + " (file RIVERS1)\n"),
+              std::string::npos);
+}
+
+using Progress = CliTest;
+
+TEST_F(Progress, ShowsOnATerminalAndNeverWhenPiped) {
+    for (int i = 0; i < 50; ++i) AddMap({"MAP" + std::to_string(1000 + i), "Map " + std::to_string(i)});
+    SetFolders();
+    const struct {
+        const char* name;
+        bool stderrOnTerminal, stdoutToFile, shows;
+    } cases[] = {
+        {"stderr a terminal, stdout a file", true, true, true},
+        {"stderr a terminal, stdout a pipe", true, false, false},
+        {"stderr a pipe", false, true, false},
+    };
+    for (const auto& [name, onTerminal, toFile, shows] : cases) {
+        SCOPED_TRACE(name);
+        CliOptions options;
+        options.stderrOnTerminal = onTerminal;
+        options.stdoutToFile = toFile;
+        const CliRun run = RunCli({"list"}, options);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 50);
+        EXPECT_EQ(run.err.find("Listing maps: ") != std::string::npos, shows) << run.err;
+        if (!shows) {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+}  // namespace
