@@ -51,7 +51,8 @@ std::string MakeArchive(const fs::path& path) {
     }
     const std::string archive = BuildZip(entries);
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(archive.data(), 1, archive.size(), file) != archive.size() || std::fclose(file) != 0) {
+    if (!file || std::fwrite(archive.data(), 1, archive.size(), file) != archive.size() ||
+        std::fclose(file) != 0) {
         std::perror(path.c_str());
         std::exit(1);
     }
@@ -104,15 +105,16 @@ int main() {
 
         Fresh(imported);
         start = Clock::now();
-        const MapImporter::Result result =
-            MapImporter::Import({archive.string()}, imported.string(), [](const std::string&) { return false; });
+        const MapImporter::Result result = MapImporter::Import({archive.string()}, imported.string(),
+                                                               [](const std::string&) { return false; });
         import.push_back(Seconds(Clock::now() - start));
         if (result.importedBases.size() != kMaps || !result.refusals.empty()) {
             std::fprintf(stderr, "import took %zu maps, %zu refusals\n", result.importedBases.size(),
                          result.refusals.size());
             return 1;
         }
-        std::printf("round %d: unzip -o + sync %.3f s, import %.3f s\n", round + 1, baseline.back(), import.back());
+        std::printf("round %d: unzip -o + sync %.3f s, import %.3f s\n", round + 1, baseline.back(),
+                    import.back());
     }
     fs::remove_all(work);
     const double baselineMedian = Median(baseline), importMedian = Median(import);
