@@ -2,7 +2,7 @@
 # Windows configuration makes the portable zip, the native one the Debian package of the
 # command-line program. `cpack` in a build folder makes its package (scripts/package.sh both).
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
-set(cli_target pellorin-cli)
+set(cli_target pellorin_cli)
 set(PELLORIN_MAINTAINER "The Pellorin developers <pellorin@example.org>"
     CACHE STRING "Contact named in the Debian package and its changelog")
 
@@ -40,7 +40,8 @@ else()
               --output=${manpage} $<TARGET_FILE:${cli_target}>
       COMMAND ${GZIP} -9nf ${manpage}
       DEPENDS ${cli_target}
-      COMMENT "Making the manual page of ${cli_target}")
+      COMMENT "Making the manual page of pellorin-cli"
+      VERBATIM)
     add_custom_target(pellorin-cli-manpage ALL DEPENDS ${manpage}.gz)
     install(FILES ${manpage}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
@@ -56,14 +57,15 @@ else()
   set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog)
   add_custom_command(OUTPUT ${changelog}.gz
     COMMAND ${GZIP} -9nkf ${changelog}
-    DEPENDS ${changelog})
+    DEPENDS ${changelog}
+    VERBATIM)
   add_custom_target(pellorin-changelog ALL DEPENDS ${changelog}.gz)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PELLORIN_MAINTAINER}")
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "map installer for the strategy game Taldrin")

@@ -2,7 +2,8 @@
 # The portable zip as a player meets it: exactly its four files, text with Windows line ends, the
 # console program's version block; unpacked into a new folder, PELLORIN.EXE is started from
 # there in a prefix and home of their own with nothing stored, and the end-to-end scenarios of
-# the first start and of choosing a map folder run against it. Before and after, the registry
+# the first start and of choosing a map folder run against it, and the console program says its
+# version. Before and after, the registry
 # (HKEY_CURRENT_USER without Wine's own keys), the prefix's drive_c and $HOME must be the same
 # but for the program's own key.
 # Usage: portable_zip_test.sh ZIP VERSION E2E_DRIVER RUN_IN_DESKTOP PROGRAM...
@@ -71,9 +72,15 @@ status=0
 PELLORIN_E2E_EXE="$(winepath -w "$folder/PELLORIN.EXE")" sh "$run_in_desktop" "$driver" \
     '--gtest_filter=Start.WithNothingStoredAsksForSettings:Options.BrowseAndOkStoresFolderAndRebuildsList' ||
     status=$?
+said=
+if [ -f "$folder/pellorin-cli.exe" ]; then
+    said=$(wine "$folder/pellorin-cli.exe" --version 2>&1 </dev/null | tr -d '\r') || status=$?
+fi
 cd "$work"
 snapshot "$work/after"
-[ "$status" = 0 ] || fail "the scenarios failed against the unpacked PELLORIN.EXE"
+[ "$status" = 0 ] || fail "the scenarios or the console program failed in the unpacked folder"
+[ ! -f "$folder/pellorin-cli.exe" ] || [ "$said" = "pellorin-cli $version" ] ||
+    fail "the unpacked pellorin-cli.exe --version said: $said"
 diff -u "$work/before.reg" "$work/after.reg" || fail "the registry changed outside the program's key"
 diff -u "$work/before.files" "$work/after.files" || fail "files changed in drive_c or \$HOME"
 echo "the unpacked PELLORIN.EXE started, listed the maps and changed nothing but its registry key"
