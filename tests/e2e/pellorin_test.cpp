@@ -99,11 +99,10 @@ void PellorinTest::StoreFolders(const std::optional<std::string>& currentMap) {
     ASSERT_TRUE(StoreSettings(m_mapDir, m_gameDir, currentMap));
 }
 
-// The build's program, or another copy of it (the one unpacked from the release zip) when
-// PELLORIN_E2E_EXE names one.
 std::string PellorinTest::ExePath() const {
-    const char* other = std::getenv("PELLORIN_E2E_EXE");
-    return other && *other ? other : PELLORIN_EXE;
+    // A run as another user works on a copy of the program that user may read.
+    const char* copy = std::getenv("PELLORIN_E2E_EXE");
+    return copy && *copy ? copy : PELLORIN_EXE;
 }
 
 void PellorinTest::Launch() {

@@ -70,8 +70,10 @@ snapshot "$work/before"
 cd "$folder"
 status=0
 PELLORIN_E2E_EXE="$(winepath -w "$folder/PELLORIN.EXE")" sh "$run_in_desktop" "$driver" \
-    '--gtest_filter=Start.WithNothingStoredAsksForSettings:Options.BrowseAndOkStoresFolderAndRebuildsList' ||
-    status=$?
+    '--gtest_filter=Start.WithNothingStoredAsksForSettings:Options.BrowseAndOkStoresFolderAndRebuildsList' \
+    >"$work/scenarios.log" 2>&1 || status=$?
+cat "$work/scenarios.log"
+grep -q '^\[  PASSED  \] 2 tests\.' "$work/scenarios.log" || status=1
 said=
 if [ -f "$folder/pellorin-cli.exe" ]; then
     said=$(wine "$folder/pellorin-cli.exe" --version 2>&1 </dev/null | tr -d '\r') || status=$?
