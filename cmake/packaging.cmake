@@ -15,12 +15,9 @@ if(WIN32)
   # ends of Windows, and nothing else.
   configure_file(${packaging_dir}/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-  install(TARGETS pellorin RUNTIME DESTINATION .)
-  if(TARGET ${cli_target})
-    configure_file(${packaging_dir}/pellorin-cli.rc.in pellorin-cli-version.rc @ONLY)
-    target_sources(${cli_target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/pellorin-cli-version.rc)
-    install(TARGETS ${cli_target} RUNTIME DESTINATION .)
-  endif()
+  configure_file(${packaging_dir}/pellorin-cli.rc.in pellorin-cli-version.rc @ONLY)
+  target_sources(${cli_target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/pellorin-cli-version.rc)
+  install(TARGETS pellorin ${cli_target} RUNTIME DESTINATION .)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
@@ -30,21 +27,19 @@ if(WIN32)
 else()
   include(GNUInstallDirs)
   find_program(GZIP gzip REQUIRED)
-  if(TARGET ${cli_target})
-    install(TARGETS ${cli_target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # The manual page, made from the program's own --help and --version.
-    find_program(HELP2MAN help2man REQUIRED)
-    set(manpage ${CMAKE_CURRENT_BINARY_DIR}/pellorin-cli.1)
-    add_custom_command(OUTPUT ${manpage}.gz
-      COMMAND ${HELP2MAN} --no-info --section=1 --name "install custom maps into Taldrin's scenario slot"
-              --output=${manpage} $<TARGET_FILE:${cli_target}>
-      COMMAND ${GZIP} -9nf ${manpage}
-      DEPENDS ${cli_target}
-      COMMENT "Making the manual page of pellorin-cli"
-      VERBATIM)
-    add_custom_target(pellorin-cli-manpage ALL DEPENDS ${manpage}.gz)
-    install(FILES ${manpage}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+  install(TARGETS ${cli_target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The manual page, made from the program's own --help and --version.
+  find_program(HELP2MAN help2man REQUIRED)
+  set(manpage ${CMAKE_CURRENT_BINARY_DIR}/pellorin-cli.1)
+  add_custom_command(OUTPUT ${manpage}.gz
+    COMMAND ${HELP2MAN} --no-info --section=1 --name "install custom maps into Taldrin's scenario slot"
+            --output=${manpage} $<TARGET_FILE:${cli_target}>
+    COMMAND ${GZIP} -9nf ${manpage}
+    DEPENDS ${cli_target}
+    COMMENT "Making the manual page of pellorin-cli"
+    VERBATIM)
+  add_custom_target(pellorin-cli-manpage ALL DEPENDS ${manpage}.gz)
+  install(FILES ${manpage}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   # Debian's copyright file carries the licence's terms as an indented paragraph.
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)

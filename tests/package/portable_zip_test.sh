@@ -1,15 +1,13 @@
 #!/bin/sh
-# The portable zip as a player meets it: exactly its four files, text with Windows line ends, the
-# console program's version block; unpacked into a new folder, PELLORIN.EXE is started from
-# there in a prefix and home of their own with nothing stored, and the end-to-end scenarios of
-# the first start and of choosing a map folder run against it, and the console program says its
-# version. Before and after, the registry
-# (HKEY_CURRENT_USER without Wine's own keys), the prefix's drive_c and $HOME must be the same
-# but for the program's own key.
-# Usage: portable_zip_test.sh ZIP VERSION E2E_DRIVER RUN_IN_DESKTOP PROGRAM...
+# The portable zip as a player meets it: exactly its four files, text with Windows line ends,
+# both programs' version blocks. Unpacked into a new folder, its PELLORIN.EXE is started from
+# there, in a prefix and a home of their own with nothing stored, by the end-to-end scenarios of
+# the first start and of choosing a map folder; its pellorin-cli.exe says its version. Before and
+# after, the registry (HKEY_CURRENT_USER without Wine's own keys), the prefix's drive_c and $HOME
+# must be the same but for the program's own key.
+# Usage: portable_zip_test.sh ZIP VERSION E2E_DRIVER RUN_IN_DESKTOP
 set -eu
 zip=$1 version=$2 driver=$3 run_in_desktop=$4
-shift 4
 
 work=$(mktemp -d /tmp/pellorin-portable.XXXXXX)
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEARCH=win32 WINEDEBUG=-all
@@ -23,7 +21,10 @@ fail() {
     exit 1
 }
 
-expected=$(printf '%s\n' LICENSE.txt README.txt "$@" | LC_ALL=C sort)
+expected="LICENSE.txt
+PELLORIN.EXE
+README.txt
+pellorin-cli.exe"
 names=$(unzip -Z1 "$zip" | LC_ALL=C sort)
 [ "$names" = "$expected" ] || fail "the zip holds
 $names
@@ -39,10 +40,8 @@ for text in README.txt LICENSE.txt; do
     crlf=$(grep -c "$cr\$" "$folder/$text" || true)
     [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CR LF"
 done
-if [ -f "$folder/pellorin-cli.exe" ]; then
-    strings -e l "$folder/pellorin-cli.exe" | grep -qx "$version" ||
-        fail "pellorin-cli.exe has no version block saying $version"
-fi
+strings -e l "$folder/pellorin-cli.exe" | grep -qx "$version" ||
+    fail "pellorin-cli.exe has no version block saying $version"
 strings -e l "$folder/PELLORIN.EXE" | grep -qx "1, 0, 0, 1" || fail "PELLORIN.EXE lost its own version block"
 
 # A new prefix, as on a player's machine; only the caption-glyph font added, as everywhere.
@@ -74,15 +73,11 @@ PELLORIN_E2E_EXE="$(winepath -w "$folder/PELLORIN.EXE")" sh "$run_in_desktop" "$
     >"$work/scenarios.log" 2>&1 || status=$?
 cat "$work/scenarios.log"
 grep -q '^\[  PASSED  \] 2 tests\.' "$work/scenarios.log" || status=1
-said=
-if [ -f "$folder/pellorin-cli.exe" ]; then
-    said=$(wine "$folder/pellorin-cli.exe" --version 2>&1 </dev/null | tr -d '\r') || status=$?
-fi
+said=$(wine "$folder/pellorin-cli.exe" --version 2>&1 </dev/null | tr -d '\r') || status=$?
 cd "$work"
 snapshot "$work/after"
 [ "$status" = 0 ] || fail "the scenarios or the console program failed in the unpacked folder"
-[ ! -f "$folder/pellorin-cli.exe" ] || [ "$said" = "pellorin-cli $version" ] ||
-    fail "the unpacked pellorin-cli.exe --version said: $said"
+[ "$said" = "pellorin-cli $version" ] || fail "the unpacked pellorin-cli.exe --version said: $said"
 diff -u "$work/before.reg" "$work/after.reg" || fail "the registry changed outside the program's key"
 diff -u "$work/before.files" "$work/after.files" || fail "files changed in drive_c or \$HOME"
-echo "the unpacked PELLORIN.EXE started, listed the maps and changed nothing but its registry key"
+echo "unpacked, the programs ran and changed nothing but the program's registry key"
