@@ -46,7 +46,10 @@ int RunInstall(const std::string& wanted) {
     const InstallOutcome outcome = MapInstaller::Install({map.entry, map.fileBase}, store.LoadCurrentMap(),
                                                          false, folders.mapDir, folders.exeDir, store);
     switch (outcome.kind) {
-    case InstallOutcome::Installed: Say(outcome.message); return kExitDone;
+    case InstallOutcome::Installed:
+        if (!outcome.unsaved.empty()) return Report(kExitFailed, outcome.message);
+        Say(outcome.message);
+        return kExitDone;
     case InstallOutcome::AlreadyInstalled:
         Say(map.UserEntry() + " is in the slot already.");
         return kExitDone;

@@ -10,7 +10,10 @@ int RunKill() {
     if (const auto refused = MissingFolder(folders, Needs::ExeDir)) return *refused;
     const RemoveOutcome outcome = MapInstaller::Remove(folders.exeDir, store);
     switch (outcome.kind) {
-    case RemoveOutcome::Removed: Say(outcome.message); return kExitDone;
+    case RemoveOutcome::Removed:
+        if (!outcome.unsaved.empty()) return Report(kExitFailed, outcome.message);
+        Say(outcome.message);
+        return kExitDone;
     case RemoveOutcome::Busy: return Report(kExitBusy, outcome.message);
     case RemoveOutcome::DeleteFailed: return Report(kExitFailed, outcome.message);
     case RemoveOutcome::NoExeDir: break;

@@ -8,4 +8,7 @@ int RunList(bool json);
 int RunInstall(const std::string& wanted);
 int RunKill();
 int RunStatus();
+// Whether a map of the same name but other contents is replaced: asked on a terminal, else kept.
+enum class ReplaceChoice { Ask, Replace, Keep };
+int RunImport(const std::vector<std::string>& paths, ReplaceChoice choice);
 int RunConfig(const std::optional<std::string>& mapDir, const std::optional<std::string>& exeDir);

@@ -52,6 +52,16 @@ int main(int argc, char** argv) {
     Command(app, "kill", "Delete the slot's two files (both or neither), so the game plays its own scenario");
     Command(app, "status", "Show the folders, the stored Current Map and what the slot really holds");
 
+    std::vector<std::string> files;
+    bool replace = false, keep = false;
+    CLI::App* import =
+        Command(app, "import", "Copy the maps of .zip archives and .ini/.bin files into the map folder");
+    import->add_option("FILE", files, "A .zip archive, or a map's .ini or .bin file")->required();
+    CLI::Option* replaceFlag = import->add_flag(
+        "--replace", replace, "Replace a map of the same name and other contents without asking");
+    import->add_flag("--keep", keep, "Keep a map of the same name and other contents without asking")
+        ->excludes(replaceFlag);
+
     std::optional<std::string> mapDir, exeDir;
     CLI::App* config = Command(app, "config", "Show the two folders, or set them");
     config->add_option("--maps", mapDir, "The folder of your maps (NAME.ini and NAME.bin)");
@@ -77,5 +87,10 @@ int main(int argc, char** argv) {
     if (name == "install") return RunInstall(wanted);
     if (name == "kill") return RunKill();
     if (name == "status") return RunStatus();
+    if (name == "import") {
+        return RunImport(files, replace ? ReplaceChoice::Replace
+                                : keep  ? ReplaceChoice::Keep
+                                        : ReplaceChoice::Ask);
+    }
     return RunConfig(mapDir, exeDir);
 }

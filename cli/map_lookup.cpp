@@ -7,11 +7,6 @@
 
 namespace {
 
-std::string Lower(std::string text) {
-    platform::LowerCase(text);
-    return text;
-}
-
 std::vector<std::size_t> Matching(const std::vector<ListedMap>& maps,
                                   const std::function<bool(const ListedMap&)>& matches) {
     std::vector<std::size_t> found;
@@ -23,11 +18,16 @@ std::vector<std::size_t> Matching(const std::vector<ListedMap>& maps,
 
 }  // namespace
 
+std::string LowerCased(std::string text) {
+    platform::LowerCase(text);
+    return text;
+}
+
 std::vector<std::size_t> FindMaps(const std::vector<ListedMap>& maps, const std::string& wanted) {
-    const std::string lowerWanted = Lower(wanted);
+    const std::string lowerWanted = LowerCased(wanted);
     const std::function<bool(const ListedMap&)> kinds[] = {
         [&](const ListedMap& map) { return map.UserFileBase() == wanted; },
-        [&](const ListedMap& map) { return Lower(map.UserFileBase()) == lowerWanted; },
+        [&](const ListedMap& map) { return LowerCased(map.UserFileBase()) == lowerWanted; },
         [&](const ListedMap& map) { return map.UserEntry() == wanted; },
         [&](const ListedMap& map) { return map.UserTitle() == wanted; },
     };
@@ -39,10 +39,10 @@ std::vector<std::size_t> FindMaps(const std::vector<ListedMap>& maps, const std:
 }
 
 std::vector<std::size_t> SimilarMaps(const std::vector<ListedMap>& maps, const std::string& wanted) {
-    const std::string lowerWanted = Lower(wanted);
+    const std::string lowerWanted = LowerCased(wanted);
     if (lowerWanted.empty()) return {};
     return Matching(maps, [&](const ListedMap& map) {
-        return Lower(map.UserFileBase()).find(lowerWanted) != std::string::npos ||
-               Lower(map.UserTitle().value_or("")).find(lowerWanted) != std::string::npos;
+        return LowerCased(map.UserFileBase()).find(lowerWanted) != std::string::npos ||
+               LowerCased(map.UserTitle().value_or("")).find(lowerWanted) != std::string::npos;
     });
 }

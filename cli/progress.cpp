@@ -14,14 +14,17 @@ Progress::Progress(std::string what)
       m_enabled(IsTerminal(Stream::Err) && !StdoutIsPipe()),
       m_next(std::chrono::steady_clock::now()) {}
 
-Progress::~Progress() {
-    if (m_shown) WriteText(Stream::Err, "\r" + std::string(m_what.size() + 24, ' ') + "\r");
+Progress::~Progress() { Clear(); }
+
+void Progress::Clear() {
+    if (m_shown) WriteText(Stream::Err, "\r" + std::string(m_what.size() + 48, ' ') + "\r");
+    m_shown = false;
 }
 
 void Progress::Update(std::size_t done, std::size_t total) {
     if (!m_enabled) return;
     const auto now = std::chrono::steady_clock::now();
-    if (now < m_next) return;
+    if (now < m_next && m_shown) return;
     m_next = now + kInterval;
     m_shown = true;
     std::string line = "\r" + m_what + ": " + std::to_string(done);

@@ -14,6 +14,8 @@ public:
 
     // total 0: not known.
     void Update(std::size_t done, std::size_t total = 0);
+    // Takes the line away, so that a question can use the terminal; the next Update shows it again.
+    void Clear();
 
 private:
     std::string m_what;

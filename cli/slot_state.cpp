@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/map_lookup.h"
 #include "maplib/map_installer.h"
 #include "maplib/platform.h"
 #include "maplib/system_error.h"
@@ -71,6 +72,18 @@ private:
     std::uint64_t m_iniSize, m_binSize;
 };
 
+// The .ini file's name as the folder lists it: the settings may spell it in another letter case,
+// which Windows' file names ignore.
+std::string SpelledAsListed(const std::string& mapDir, const std::string& iniName) {
+    platform::FolderListing listing(mapDir, kIni);
+    std::string name, caseless;
+    while (listing.Next(name)) {
+        if (name == iniName) return name;
+        if (caseless.empty() && LowerCased(name) == LowerCased(iniName)) caseless = name;
+    }
+    return caseless.empty() ? iniName : caseless;
+}
+
 // The file base name of a .ini file's name: without its last four characters.
 std::string BaseOf(const std::string& iniName) { return iniName.substr(0, iniName.size() - 4); }
 
@@ -104,12 +117,11 @@ SlotState ReadSlot(const std::string& mapDir, const std::string& exeDir, const S
     if (!slotIni || !slotBin || mapDir.empty()) return unknown;
     const SlotComparison comparison(slot, *slotIni, *slotBin);
 
-    // The recorded map's .ini as the folder names it (outside Windows its letter case may differ).
     std::string recordedIni;
     if (const std::string recorded = RecordedFileBase(store); !recorded.empty()) {
         const FilePair files = FilesOf(mapDir, recorded);
         recordedIni = files.ini.substr(files.ini.rfind(platform::kPathSeparator) + 1);
-        if (comparison.Holds(files)) return MapState(mapDir, recordedIni);
+        if (comparison.Holds(files)) return MapState(mapDir, SpelledAsListed(mapDir, recordedIni));
     }
     platform::FolderListing listing(mapDir, kIni);
     std::string name;

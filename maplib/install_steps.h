@@ -1,10 +1,11 @@
 // The steps of an install or a Kill, and a seam through which tests end the process after one.
 #pragma once
 
+// In the order of an install; a Kill has no staging and no placing.
 enum class InstallStep {
-    JournalWritten,   // what is about to happen is on disk
     IniStaged,        // the new .ini copied beside the slot, flushed
     BinStaged,        // the new .bin copied beside the slot, flushed
+    JournalWritten,   // what is about to happen is on disk
     IniMovedAside,    // the slot's .ini renamed aside
     BinMovedAside,    // the slot's .bin renamed aside
     IniPlaced,        // the new .ini renamed into the slot

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <new>
 #include <optional>
+#include <set>
 
 #include "maplib/map_catalog.h"
 #include "maplib/map_importer_files.h"
@@ -131,6 +131,38 @@ struct PairFile {
     Contents contents;
 };
 
+// The names in the map folder, read once rather than once per file, matched as the platform's
+// ResolveName matches them: the exact name first, else one that differs only in case.
+class FolderNames {
+public:
+    explicit FolderNames(const std::string& dir) {
+        platform::FolderListing listing(dir, "");
+        for (std::string name; listing.Next(name);) {
+            if (name != "." && name != "..") Add(name);
+        }
+    }
+    void Add(const std::string& name) {
+        m_exact.insert(name);
+        m_folded.emplace(Folded(name), name);
+    }
+    // The existing entry's name, or name itself when no entry matches.
+    std::string Resolve(const std::string& name) const {
+        if (m_exact.count(name)) return name;
+        const auto found = m_folded.find(Folded(name));
+        return found == m_folded.end() ? name : found->second;
+    }
+    bool Contains(const std::string& name) const { return m_exact.count(name) != 0; }
+
+private:
+    static std::string Folded(std::string name) {
+        platform::LowerCase(name);
+        return name;
+    }
+
+    std::set<std::string> m_exact;
+    std::map<std::string, std::string> m_folded;
+};
+
 // Removes the temporary files of one pair, but those moved into place or to be kept.
 class TemporaryFiles {
 public:
@@ -139,24 +171,22 @@ public:
     TemporaryFiles(const TemporaryFiles&) = delete;
     TemporaryFiles& operator=(const TemporaryFiles&) = delete;
 
-    void Add(const std::string& path) { m_paths.push_back(path); }
+    void Add(const std::string& path) { m_paths.insert(path); }
+    void Keep(const std::string& path) { m_paths.erase(path); }
     void RemoveAll() {
         for (const std::string& path : m_paths) platform::DeleteFileAt(path);
         m_paths.clear();
     }
-    void Keep(const std::string& path) {
-        m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), path), m_paths.end());
-    }
 
 private:
-    std::vector<std::string> m_paths;
+    std::set<std::string> m_paths;
 };
 
 class Importer {
 public:
     Importer(const std::string& mapDir, const MapImporter::ReplaceQuestion& askReplace,
              MapImporter::Result& result)
-        : m_mapDir(mapDir), m_askReplace(askReplace), m_result(result) {}
+        : m_mapDir(mapDir), m_askReplace(askReplace), m_result(result), m_folderNames(mapDir) {}
 
     void ImportPath(const std::string& path) {
         if (EndsWithIgnoringCase(path, ".zip")) {
@@ -176,6 +206,7 @@ private:
     // A pair whose new files are written under temporary names beside their targets.
     struct StagedPair {
         std::string base;
+        std::string iniName, binName;  // as they are or will be in the map folder
         std::string iniTarget, binTarget;
         std::string iniTemporary, binTemporary;
         std::string binBackup;  // a copy of the earlier bin file, when there was one
@@ -187,10 +218,14 @@ private:
     void StagePair(const std::string& base, const PairFile& ini, const PairFile& bin) {
         StagedPair staged;
         staged.base = base;
-        staged.iniTarget = platform::ResolveName(m_mapDir, ini.name);
-        staged.binTarget = platform::ResolveName(m_mapDir, bin.name);
-        const bool iniExists = platform::FileExists(staged.iniTarget);
-        staged.binExists = platform::FileExists(staged.binTarget);
+        const std::string iniName = m_folderNames.Resolve(ini.name);
+        const std::string binName = m_folderNames.Resolve(bin.name);
+        staged.iniTarget = platform::JoinPath(m_mapDir, iniName);
+        staged.binTarget = platform::JoinPath(m_mapDir, binName);
+        staged.iniName = iniName;
+        staged.binName = binName;
+        const bool iniExists = m_folderNames.Contains(iniName);
+        staged.binExists = m_folderNames.Contains(binName);
         if (iniExists || staged.binExists) {
             if (iniExists && staged.binExists && ini.contents.SameAs(staged.iniTarget) &&
                 bin.contents.SameAs(staged.binTarget)) {
@@ -251,6 +286,8 @@ private:
                 continue;
             }
             m_temporary.Keep(staged.iniTemporary);
+            m_folderNames.Add(staged.iniName);
+            m_folderNames.Add(staged.binName);
             placed.push_back(staged.base);
         }
         if (!placed.empty() && !platform::FlushFolder(m_mapDir)) {
@@ -276,27 +313,28 @@ private:
     // A loose .ini or .bin: its partner of the same base name in the same folder.
     void ImportLoose(const std::string& path) {
         const std::size_t nameStart = FileNameStart(path);
-        const std::string folder = path.substr(0, nameStart == 0 ? 0 : nameStart - 1);
-        const std::string name = path.substr(nameStart);
-        const std::string base = name.substr(0, name.size() - 4);
-        const bool isIni = EndsWithIgnoringCase(name, ".ini");
+        const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart - 1);
         if (!platform::FileExists(path)) {
             return Refuse(MapImporter::kUnreadableText, {path, SystemErrorText(LastSystemError())});
         }
-        const std::string partnerName = base + (isIni ? ".bin" : ".ini");
-        const std::string partner = nameStart == 0 ? partnerName : platform::ResolveName(folder, partnerName);
-        if (!platform::FileExists(partner))
+        // Both names as the folder spells them, whatever case the path was given in.
+        const FolderNames folderNames(folder);
+        const std::string name = folderNames.Resolve(path.substr(nameStart));
+        const std::string base = name.substr(0, name.size() - 4);
+        const bool isIni = EndsWithIgnoringCase(name, ".ini");
+        const std::string partnerName = folderNames.Resolve(base + (isIni ? ".bin" : ".ini"));
+        if (!folderNames.Contains(partnerName))
             return Refuse(MapImporter::kMissingPartnerText, {path, partnerName});
         const std::string key = LowerAscii(folder) + '/' + LowerAscii(base);
         if (std::find(m_loosePairs.begin(), m_loosePairs.end(), key) != m_loosePairs.end()) return;
         m_loosePairs.push_back(key);
-        const std::string& iniPath = isIni ? path : partner;
-        const std::string& binPath = isIni ? partner : path;
-        const std::string iniBase = iniPath.substr(FileNameStart(iniPath));
-        const std::string mapName = iniBase.substr(0, iniBase.size() - 4);
+        const std::string& iniName = isIni ? name : partnerName;
+        const std::string& binName = isIni ? partnerName : name;
+        const std::string mapName = iniName.substr(0, iniName.size() - 4);
         if (!IsWindowsFileName(mapName)) return Refuse(MapImporter::kInvalidNameText, {mapName});
         if (!ListShows(mapName)) return Refuse(MapImporter::kHiddenNameText, {mapName});
-        StagePair(mapName, {iniBase, {{}, iniPath}}, {binPath.substr(FileNameStart(binPath)), {{}, binPath}});
+        StagePair(mapName, {iniName, {{}, platform::JoinPath(folder, iniName)}},
+                  {binName, {{}, platform::JoinPath(folder, binName)}});
         PlaceStaged();
     }
 
@@ -424,6 +462,7 @@ private:
     const std::string& m_mapDir;
     const MapImporter::ReplaceQuestion& m_askReplace;
     MapImporter::Result& m_result;
+    FolderNames m_folderNames;
     std::vector<std::string> m_loosePairs;  // folder and base name of the loose pairs taken up
     std::vector<StagedPair> m_staged;       // the pairs of the current input file, not yet placed
     TemporaryFiles m_temporary;

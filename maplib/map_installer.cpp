@@ -16,6 +16,10 @@ const char kNoExeDirText[] =
 const char kNoMapsText[] =
     "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
 const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.";
+// After a change of the slot whose settings could not be saved; the reason follows.
+const char kInstalledUnsavedText[] =
+    "\r\n\r\nThe map is in the slot, but it could not be stored as the current map: ";
+const char kRemovedUnsavedText[] = "\r\n\r\nThe slot is empty, but that could not be stored: ";
 const char kBusyText[] =
     "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
 const char kSlotNameInMessage[] = "scm01ea";
@@ -50,6 +54,25 @@ std::string SlotPath(const std::string& exeDir, const char* extension) {
 
 bool Matches(const std::optional<platform::FileInfo>& info, std::uint64_t size, std::int64_t writeTime) {
     return info && info->size == size && info->writeTime == writeTime;
+}
+
+// The map the slot should hold: the stored identity, or for an older key without one the map
+// files that Current Map's text names, as they are now.
+std::optional<InstalledMap> MapOfTheSlot(const SettingsStore& store) {
+    if (auto identity = MapInstaller::StoredInstalledMap(store)) return identity;
+    InstalledMap map;
+    map.entry = store.LoadCurrentMap();
+    if (map.entry.empty()) return std::nullopt;
+    map.fileBase = SourceBaseName(MapSelection{map.entry, ""}, std::nullopt);
+    const std::string mapDir = store.LoadFolders().mapDir;
+    const auto ini = platform::StatFile(SourcePath(mapDir, map.fileBase, ".ini"));
+    const auto bin = platform::StatFile(SourcePath(mapDir, map.fileBase, ".bin"));
+    if (!ini || !bin) return std::nullopt;
+    map.iniSize = ini->size;
+    map.iniWriteTime = ini->writeTime;
+    map.binSize = bin->size;
+    map.binWriteTime = bin->writeTime;
+    return map;
 }
 
 // The selected entry is the one installed last. With a stored identity it also has to be the
@@ -95,10 +118,15 @@ InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::s
     const std::string base = SourceBaseName(selection, StoredInstalledMap(store));
     const std::array<std::string, 2> sources = {SourcePath(mapDir, base, ".ini"),
                                                 SourcePath(mapDir, base, ".bin")};
-    if (const auto error = ReplaceSlot(exeDir, sources, base, selected, store)) return CopyFailure(*error);
-    return {InstallOutcome::Installed,
-            selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
-            MessageStyle::Information};
+    if (const auto error = ReplaceSlot(exeDir, sources, base, selected, MapOfTheSlot(store), store)) {
+        return CopyFailure(*error);
+    }
+    InstallOutcome outcome{
+        InstallOutcome::Installed,
+        selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
+        MessageStyle::Information, store.TakeSaveFailure().value_or("")};
+    if (!outcome.unsaved.empty()) outcome.message += kInstalledUnsavedText + outcome.unsaved;
+    return outcome;
 }
 
 RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& store) {
@@ -110,8 +138,11 @@ RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& sto
     case GameFolderLock::Result::Failed: return DeleteFailure(LastSystemError());
     }
     if (const auto error = RepairSlot(exeDir, store)) return DeleteFailure(*error);
-    if (const auto error = ClearSlot(exeDir, store)) return DeleteFailure(*error);
-    return {RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation};
+    if (const auto error = ClearSlot(exeDir, MapOfTheSlot(store), store)) return DeleteFailure(*error);
+    RemoveOutcome outcome{RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation,
+                          store.TakeSaveFailure().value_or("")};
+    if (!outcome.unsaved.empty()) outcome.message += kRemovedUnsavedText + outcome.unsaved;
+    return outcome;
 }
 
 MapInstaller::RepairResult MapInstaller::Repair(const std::string& exeDir, SettingsStore& store) {

@@ -24,6 +24,7 @@ struct InstallOutcome {
     Kind kind;
     std::string message;  // empty for AlreadyInstalled
     MessageStyle style;
+    std::string unsaved = {};  // Installed: why the settings did not take the map (the message says so too)
 };
 
 struct RemoveOutcome {
@@ -31,6 +32,8 @@ struct RemoveOutcome {
     Kind kind;
     std::string message;
     MessageStyle style;
+    std::string unsaved =
+        {};  // Removed: why the settings did not take the empty slot (the message says so too)
 };
 
 class MapInstaller {

@@ -20,27 +20,38 @@ Folders SettingsStore::LoadFolders() const {
 }
 
 SaveResult SettingsStore::SaveFolders(const std::string& mapDir, const std::string& exeDir) {
-    return settings_backend::Write({{kMapDir, mapDir}, {kExeDir, exeDir}});
+    return Noted(settings_backend::Write({{kMapDir, mapDir}, {kExeDir, exeDir}}));
 }
 
 SaveResult SettingsStore::SaveMapDir(const std::string& mapDir) {
-    return settings_backend::Write(kMapDir, mapDir);
+    return Noted(settings_backend::Write(kMapDir, mapDir));
 }
 
 SaveResult SettingsStore::SaveExeDir(const std::string& exeDir) {
-    return settings_backend::Write(kExeDir, exeDir);
+    return Noted(settings_backend::Write(kExeDir, exeDir));
 }
 
 std::string SettingsStore::LoadCurrentMap() const { return settings_backend::Read(kCurrentMap); }
 
 SaveResult SettingsStore::SaveCurrentMap(const std::string& entry) {
-    return settings_backend::Write(kCurrentMap, entry);
+    return Noted(settings_backend::Write(kCurrentMap, entry));
 }
 
 std::string SettingsStore::LoadCurrentMapFile() const { return settings_backend::Read(kCurrentMapFile); }
 
 SaveResult SettingsStore::SaveCurrentMapFile(const std::string& identity) {
-    return settings_backend::Write(kCurrentMapFile, identity);
+    return Noted(settings_backend::Write(kCurrentMapFile, identity));
 }
 
 std::optional<std::string> SettingsStore::ReadProblem() const { return settings_backend::ReadProblem(); }
+
+std::optional<std::string> SettingsStore::TakeSaveFailure() {
+    std::optional<std::string> failure;
+    failure.swap(m_saveFailure);
+    return failure;
+}
+
+SaveResult SettingsStore::Noted(SaveResult result) {
+    if (!result && !m_saveFailure) m_saveFailure = result.reason;
+    return result;
+}

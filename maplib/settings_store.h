@@ -34,4 +34,12 @@ public:
     // Why the stored values cannot be read now (a settings file that cannot be read or parsed),
     // or nothing; reads then give the empty text and saves refuse, leaving the store as it is.
     std::optional<std::string> ReadProblem() const;
+    // The reason of the first save since the last call that was not stored, or nothing: for a
+    // caller whose saves happen inside other work (an install) and who tells the player after it.
+    std::optional<std::string> TakeSaveFailure();
+
+private:
+    SaveResult Noted(SaveResult result);
+
+    std::optional<std::string> m_saveFailure;
 };

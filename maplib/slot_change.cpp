@@ -46,7 +46,7 @@ bool DeleteIfThere(const std::string& path) {
 }
 
 // A read-only slot file that an earlier install wrote (its size and write time are those of the
-// map Current Map names) is ours and becomes writable; any other has to be deletable as it is.
+// map the slot should hold) is ours and becomes writable; any other has to be deletable as it is.
 std::optional<unsigned long> CheckDeletable(const std::string& path,
                                             const std::optional<InstalledMap>& installed, std::size_t file) {
     const auto info = platform::StatFile(path);
@@ -142,8 +142,8 @@ bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
 // Starts the journal of a change: the settings of before, the slot files as the folder spells
 // them, and whether each is there. Each one there has to be one that may go; a Kill needs both.
 std::optional<unsigned long> BeginJournal(const SlotFolder& folder, SlotJournal::Kind kind,
+                                          const std::optional<InstalledMap>& installed,
                                           const SettingsStore& store, SlotJournal& journal) {
-    const auto installed = MapInstaller::StoredInstalledMap(store);
     journal.kind = kind;
     journal.beforeMap = store.LoadCurrentMap();
     journal.beforeMapFile = store.LoadCurrentMapFile();
@@ -179,10 +179,11 @@ std::optional<unsigned long> Discard(const SlotFolder& folder) {
 
 std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::array<std::string, 2>& sources,
                                          const std::string& fileBase, const MapEntry& entry,
-                                         SettingsStore& store) {
+                                         const std::optional<InstalledMap>& current, SettingsStore& store) {
     const SlotFolder folder(exeDir);
     SlotJournal journal;
-    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Install, store, journal)) return error;
+    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Install, current, store, journal))
+        return error;
     InstalledMap map;
     map.fileBase = fileBase;
     map.entry = entry;
@@ -218,10 +219,12 @@ std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::a
     return Finish(folder, journal, store);
 }
 
-std::optional<unsigned long> ClearSlot(const std::string& exeDir, SettingsStore& store) {
+std::optional<unsigned long> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
+                                       SettingsStore& store) {
     const SlotFolder folder(exeDir);
     SlotJournal journal;
-    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Remove, store, journal)) return error;
+    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Remove, current, store, journal))
+        return error;
     if (!WriteJournal(exeDir, journal)) return Discard(folder);
     ReportInstallStep(InstallStep::JournalWritten);
     if (const auto error = MoveAside(folder, journal, store)) return error;

@@ -10,13 +10,17 @@
 
 // Copies the two sources (.ini, .bin) into the slot: both land, or the slot stays as it was. On
 // success Current Map is the map's entry and Current Map File its identity (fileBase, entry and
-// the copies' sizes and write times). Returns the system error code of a failure.
+// the copies' sizes and write times). A read-only slot file whose size and write time are those
+// of current (the map the slot should hold) counts as ours and is replaced; any other read-only
+// file refuses. Returns the system error code of a failure.
 std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::array<std::string, 2>& sources,
                                          const std::string& fileBase, const MapEntry& entry,
-                                         SettingsStore& store);
+                                         const std::optional<InstalledMap>& current, SettingsStore& store);
 
-// Deletes both slot files or neither; on success Current Map and Current Map File are empty.
-std::optional<unsigned long> ClearSlot(const std::string& exeDir, SettingsStore& store);
+// Deletes both slot files or neither, read-only ones as ReplaceSlot replaces them; on success
+// Current Map and Current Map File are empty.
+std::optional<unsigned long> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
+                                       SettingsStore& store);
 
 // Whether an interrupted change left anything behind; a few file look-ups.
 bool HasSlotLeftovers(const std::string& exeDir);

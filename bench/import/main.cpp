@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const int kMaps = 1000;
-const std::size_t kBinSize = 150 * 1024;
-const int kRounds = 3;
+const std::size_t kBinSize = 190 * 1024;
+const int kRounds = 5;
 
 // A map's .bin: tiles of a small alphabet in runs, and noise, as map data roughly compresses.
 std::string MapBin(std::mt19937& random) {

@@ -11,8 +11,11 @@
 #include "tests/cli/cli_run.h"
 #include "tests/maplib/test_support.h"
 
+// Another program name whose settings the tests use beside PELLORIN's.
+constexpr char kOtherProfile[] = "OTHERPRG";
+
 // Natively: the configuration folder (made now) where the program keeps its settings file. Under
-// Wine: the program's registry key, emptied. EndCliSettings empties it again.
+// Wine: the registry keys of PELLORIN and kOtherProfile, emptied. EndCliSettings empties them again.
 void StartCliSettings(const std::string& configFolder);
 void EndCliSettings();
 // Natively: the settings file of the program name.

@@ -134,6 +134,64 @@ TEST_F(GameFolder, ReachedThroughALinkWorks) {
               std::string::npos);
 }
 
+using ImportQuestion = CliTest;
+
+// On a terminal the replace question is asked there, and the answer decides.
+TEST_F(ImportQuestion, IsAskedOnATerminal) {
+    const CliMap rivers{"RIVERS1", "Twin Rivers"};
+    SetFolders();
+    MakeFolder(m_root / "downloads");
+    const std::string download = m_root / "downloads/RIVERS1.ini";
+    const struct {
+        const char* answer;
+        const char* holds;
+    } cases[] = {{"y\n", "new"}, {"n\n", "old"}, {"\n", "old"}};
+    for (const auto& [answer, holds] : cases) {
+        SCOPED_TRACE(answer);
+        AddMap(rivers);
+        WriteFile(m_maps + "/RIVERS1.ini", IniBytes(rivers) + "old");
+        WriteFile(download, IniBytes(rivers) + "new");
+        WriteFile(m_root / "downloads/RIVERS1.bin", BinBytes(rivers));
+        CliOptions options;
+        options.stdinOnTerminal = true;
+        options.terminalInput = answer;
+        const CliRun run = RunCli({"import", download}, options);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(
+            run.err.find("A map named RIVERS1 is already in your map folder, with other contents.\nReplace "
+                         "it?\n[y/N] "),
+            std::string::npos)
+            << run.err;
+        EXPECT_EQ(ReadFile(m_maps + "/RIVERS1.ini"), IniBytes(rivers) + holds);
+    }
+}
+
+// Settings that can be read but not saved (here: a lock file the user may not open): the install
+// still puts the map in the slot, and says that it could not be stored, with the system's reason.
+TEST_F(SettingsFile, ThatCannotBeSavedIsReportedAfterTheInstall) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make the lock file another user's";
+    const CliMap rivers{"RIVERS1", "Twin Rivers"};
+    AddMap(rivers);
+    SetFolders();
+    const std::string file = CliSettingsFile();
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(file.substr(0, file.rfind('/')).c_str(), 0755), 0);  // the lock file stays root's, 0600
+    const auto before = ReadFile(file);
+    for (const std::string& path : {m_root.path(), m_maps, m_game})
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    CliOptions options;
+    options.asOrdinaryUser = true;
+    const CliRun run = RunCli({"install", "RIVERS1"}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "pellorin-cli: " + rivers.Entry() +
+                  " transfered to scm01ea\n Select 'Green Acres' to play this map.\n\nThe map is in the "
+                  "slot, but it could not be stored as the current map: " +
+                  file + ".lock: " + SystemLine(EACCES) + "\n");
+    ExpectSlotHolds(rivers);
+    EXPECT_EQ(ReadFile(file), before);
+}
+
 using Progress = CliTest;
 
 TEST_F(Progress, ShowsOnATerminalAndNeverWhenPiped) {

@@ -14,6 +14,8 @@ struct CliOptions {
     bool stderrOnTerminal = false;  // stderr a terminal (stdout stays a pipe unless stdoutToFile)
     bool stdoutToFile = false;      // stdout into a file rather than a pipe
     bool asOrdinaryUser = false;    // natively, as root: as the user nobody, whom file modes bind
+    bool stdinOnTerminal = false;   // natively: stdin a terminal on which terminalInput is typed
+    std::string terminalInput;
 };
 
 // The program's path, set by the build.

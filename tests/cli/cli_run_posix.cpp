@@ -21,6 +21,7 @@ const std::string& CliPath() {
 struct CliProcess::Impl {
     pid_t pid = -1;
     int outFd = -1, errFd = -1;
+    int inputTerminal = -1;   // stdinOnTerminal: the terminal's other end, on which the input is typed
     FILE* outFile = nullptr;  // stdoutToFile: where stdout went
     CliRun run;
     bool waited = false;
@@ -37,7 +38,13 @@ struct CliProcess::Impl {
             return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        int inEnds[2] = {-1, -1};
+        if (options.stdinOnTerminal) {
+            if (openpty(&inEnds[0], &inEnds[1], nullptr, nullptr, nullptr) != 0) return;
+            posix_spawn_file_actions_adddup2(&actions, inEnds[1], 0);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        }
         posix_spawn_file_actions_adddup2(&actions, outFile ? fileno(outFile) : outPipe[1], 1);
         posix_spawn_file_actions_adddup2(&actions, errEnds[1], 2);
         std::vector<std::string> command;
@@ -53,6 +60,12 @@ struct CliProcess::Impl {
         posix_spawn_file_actions_destroy(&actions);
         if (outPipe[1] >= 0) close(outPipe[1]);
         close(errEnds[1]);
+        if (inEnds[1] >= 0) {
+            close(inEnds[1]);
+            inputTerminal = inEnds[0];
+            if (write(inputTerminal, options.terminalInput.data(), options.terminalInput.size()) < 0)
+                pid = -1;
+        }
         outFd = outPipe[0];
         errFd = errEnds[0];
     }
@@ -84,6 +97,7 @@ struct CliProcess::Impl {
         while (Drain(-1)) {}
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        if (inputTerminal >= 0) close(inputTerminal);
         if (outFile) {
             std::rewind(outFile);
             char buffer[65536];

@@ -1,18 +1,27 @@
-// The command-line tests' settings under Wine: PELLORIN's registry key, emptied before and after.
+// The command-line tests' settings under Wine: the programs' registry keys, removed before and after.
 #include <windows.h>
 
 #include "tests/cli/cli_fixture.h"
 
 namespace {
 
-void ForgetProgramKey() {
-    const LSTATUS result = RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Taldrin\\PELLORIN");
-    if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND)
-        ADD_FAILURE() << "cannot empty the settings: " << result;
+void ExpectGone(LSTATUS result, const std::string& key) {
+    if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
+        ADD_FAILURE() << "cannot remove " << key << ": " << result;
+    }
+}
+
+// Its values and subkeys, then the key itself, which RegDeleteTreeA leaves.
+void ForgetProgramKeys() {
+    for (const std::string name : {"PELLORIN", kOtherProfile}) {
+        const std::string key = "Software\\Taldrin\\" + name;
+        ExpectGone(RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str()), key);
+        ExpectGone(RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str()), key);
+    }
 }
 
 }  // namespace
 
-void StartCliSettings(const std::string&) { ForgetProgramKey(); }
+void StartCliSettings(const std::string&) { ForgetProgramKeys(); }
 
-void EndCliSettings() { ForgetProgramKey(); }
+void EndCliSettings() { ForgetProgramKeys(); }

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "maplib/game_folder_lock.h"
+#include "maplib/map_importer.h"
 #include "maplib/platform.h"
 #include "tests/cli/cli_fixture.h"
 
@@ -256,6 +257,78 @@ TEST_F(StatusCommand, TellsWhatTheSlotReallyHolds) {
     }
 }
 
+class ImportCommand : public CliTest {
+protected:
+    // The map's files in a folder of downloads, with contents of the given version.
+    std::vector<std::string> Download(const CliMap& map, const std::string& version) {
+        const std::string downloads = m_root / "downloads";
+        MakeFolder(downloads);
+        const std::vector<std::string> paths = {platform::JoinPath(downloads, map.base + ".ini"),
+                                                platform::JoinPath(downloads, map.base + ".bin")};
+        WriteFile(paths[0], IniBytes(map) + version);
+        WriteFile(paths[1], BinBytes(map) + version);
+        return paths;
+    }
+    std::optional<std::string> MapIni(const CliMap& map) const {
+        return ReadFile(platform::JoinPath(m_maps, map.base + ".ini"));
+    }
+};
+
+TEST_F(ImportCommand, CopiesLooseMapFilesIntoTheMapFolder) {
+    SetFolders();
+    std::vector<std::string> arguments = {"import"};
+    for (const std::string& path : Download(kRivers, "v1")) arguments.push_back(path);
+    const CliRun run = RunCli(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), "Imported RIVERS1\n");
+    EXPECT_EQ(MapIni(kRivers), IniBytes(kRivers) + "v1");
+    EXPECT_EQ(Lines(RunCli({"list"}).out), kRivers.Entry() + "\n");
+}
+
+// Without a terminal to ask on, the options decide; with neither the map stays, and the exit code says so.
+TEST_F(ImportCommand, AMapOfTheSameNameIsReplacedOrKeptAsTheOptionsSay) {
+    const struct {
+        const char* option;  // empty: none
+        int exitCode;
+        const char* version;  // what the map folder then holds
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"--replace", 0, "new", "Imported RIVERS1\n", ""},
+        {"--keep", 0, "old", "Kept RIVERS1, the map already in the folder\n", ""},
+        {"", 3, "old", "Kept RIVERS1, the map already in the folder\n",
+         "pellorin-cli: a map named RIVERS1 is already in the map folder, with other contents; it was kept: "
+         "add "
+         "--replace to replace it, or --keep to keep it without this message\n"},
+    };
+    SetFolders();
+    for (const auto& [option, exitCode, version, out, err] : cases) {
+        SCOPED_TRACE(option);
+        AddMap(kRivers);
+        WriteFile(platform::JoinPath(m_maps, kRivers.base + ".ini"), IniBytes(kRivers) + "old");
+        std::vector<std::string> arguments = {"import"};
+        if (option[0]) arguments.push_back(option);
+        arguments.push_back(Download(kRivers, "new").front());
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, exitCode);
+        EXPECT_EQ(Lines(run.out), out);
+        EXPECT_EQ(Lines(run.err), err);
+        EXPECT_EQ(MapIni(kRivers), IniBytes(kRivers) + version);
+    }
+    EXPECT_EQ(RunCli({"import", "--replace", "--keep", "x.ini"}).exitCode, 2);
+}
+
+TEST_F(ImportCommand, FilesThatHoldNoMapAreRefusedByName) {
+    SetFolders();
+    const std::string text = m_root / "readme.txt";
+    WriteFile(text, "not a map");
+    const CliRun run = RunCli({"import", text});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(Lines(run.err),
+              "pellorin-cli: " + MapImporter::Text(MapImporter::kUnknownKindText, {text}) + "\n");
+    EXPECT_EQ(run.out, "");
+}
+
 using ConfigCommand = CliTest;
 
 TEST_F(ConfigCommand, ShowsAndSetsTheFoldersEachOnItsOwn) {
@@ -289,8 +362,8 @@ TEST_F(ConfigCommand, RefusesWhatIsNotAFolderAndKeepsTheSettings) {
 
 TEST_F(ConfigCommand, AnotherProfileKeepsSettingsOfItsOwn) {
     SetFolders();
-    ASSERT_EQ(RunCli({"--profile", "OTHERPRG", "config", "--maps", m_game}).exitCode, 0);
-    EXPECT_EQ(Lines(RunCli({"--profile", "OTHERPRG", "config"}).out),
+    ASSERT_EQ(RunCli({"--profile", kOtherProfile, "config", "--maps", m_game}).exitCode, 0);
+    EXPECT_EQ(Lines(RunCli({"--profile", kOtherProfile, "config"}).out),
               "Map folder:  " + m_game + "\nGame folder: (not set)\n");
     EXPECT_EQ(Lines(RunCli({"config"}).out), "Map folder:  " + m_maps + "\nGame folder: " + m_game + "\n");
     for (const char* bad : {"", "a/b", "a\\b", ".."}) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "maplib/map_catalog.h"
+#include "maplib/platform.h"
 #include "tests/maplib/test_support.h"
 
 namespace {
@@ -64,6 +65,68 @@ TEST(MapCatalogReadTitle, TakesTheFirstLineContainingNameWithoutItsFirstFiveChar
     }
 }
 
+// "Name=" anywhere in a line, at every place where a piece of the reading can end inside it.
+TEST(MapCatalogReadTitle, FindsTheKeySplitBetweenTwoPiecesOfTheReading) {
+    const std::size_t piece = platform::TextFile::kBufferSize;
+    TempDir dir;
+    for (const std::size_t boundary : {piece, 2 * piece}) {
+        for (std::size_t before = boundary - 6; before <= boundary + 1; ++before) {
+            for (const bool ownLine : {true, false}) {
+                SCOPED_TRACE("key at " + std::to_string(before) +
+                             (ownLine ? " starting its line" : " inside a line"));
+                // Either a long line and then the key's line, or the key at the end of one long line.
+                const std::string start =
+                    ownLine ? std::string(before - 1, 'x') + "\n" : std::string(before, 'x');
+                WriteFile(dir / "map.ini", start + "Name=Split\r\nPlayers=2\n");
+                const std::string line = ownLine ? "Name=Split" : start + "Name=Split";
+                EXPECT_EQ(MapCatalog::ReadTitle(dir / "map.ini"), line.substr(5, MapCatalog::kTitleLimit));
+            }
+        }
+    }
+}
+
+TEST(MapCatalogReadTitle, CutsTheTitleAtItsLimitAndGivesUpFarFromTheStart) {
+    const std::size_t limit = MapCatalog::kTitleLimit;
+    const std::string full(limit, 't');
+    const std::string lines = [] {
+        std::string text;
+        while (text.size() < MapCatalog::kReadLimit - 200) text += std::string(99, 'p') + "\n";
+        return text;
+    }();
+    const TitleCase cases[] = {
+        {"title at the limit", "Name=" + full + "\n", full},
+        {"title one longer", "Name=" + full + "u\n", full},
+        {"title at the limit, carriage return", "Name=" + full + "\r\n", full},
+        {"title one shorter, carriage return", "Name=" + full.substr(1) + "\r\n", full.substr(1)},
+        {"lone carriage return at the cut", "Name=" + full.substr(1) + "\ru\n", full.substr(1) + "\r"},
+        {"cut title on the last line", "Name=" + full + full, full},
+        {"key inside a line, cut", "  Name=" + full, ("  Name=" + full).substr(5, limit)},
+        {"key within the read limit", lines + "Name=Far\n", "Far"},
+        {"key beyond the read limit", lines + std::string(300, 'p') + "\nName=Too far\n", std::nullopt},
+    };
+    TempDir dir;
+    for (const TitleCase& c : cases) {
+        WriteFile(dir / "map.ini", c.contents);
+        EXPECT_EQ(MapCatalog::ReadTitle(dir / "map.ini"), c.title) << c.what;
+    }
+}
+
+// Files of gigabytes without a line feed (sparse: they cost no disk) are read as far as needed
+// only, and every other map is still listed.
+TEST(MapCatalogScan, ListsEveryMapBesideHugeIniFiles) {
+    const std::uint64_t huge = std::uint64_t{3} << 30;
+    TempDir dir;
+    MakeSparseFile(dir / "zeros.ini", "", huge);
+    MakeSparseFile(dir / "longtitle.ini", "[Basic]\nName=", huge);
+    WriteFile(dir / "mymap01.ini", "Name=Twin Rivers\n");
+    EXPECT_EQ(MapCatalog::ReadTitle(dir / "zeros.ini"), std::nullopt);
+    EXPECT_EQ(MapCatalog::ReadTitle(dir / "longtitle.ini"), std::string(MapCatalog::kTitleLimit, '\0'));
+    std::vector<MapEntry> entries = MapCatalog::Scan(dir.path()).m_entries;
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<MapEntry>{"longtitle  :  " + std::string(MapCatalog::kTitleLimit, '\0'),
+                                              "mymap01  :  Twin Rivers", "zeros"}));
+}
+
 TEST(MapCatalogReadTitle, GivesNoTitleForWhatCannotBeOpened) {
     TempDir dir;
     MakeFolder(dir / "folder.ini");
@@ -104,26 +167,36 @@ void MakeMapFolder(const TempDir& dir) {
     }
 }
 
-// The entries expected, in the order in which the file system lists their files.
-std::vector<MapEntry> ExpectedEntriesInSystemOrder(const TempDir& dir) {
-    std::vector<MapEntry> entries;
+// The entries expected, in the order in which the file system lists their files, each with its
+// file base: its file's name without ".ini".
+std::vector<std::pair<MapEntry, std::string>> ExpectedEntriesInSystemOrder(const TempDir& dir) {
+    std::vector<std::pair<MapEntry, std::string>> entries;
     for (const std::string& name : FolderNamesInSystemOrder(dir.path())) {
         const auto file = std::find_if(std::begin(kMapFolder), std::end(kMapFolder),
                                        [&](const FolderFile& f) { return name == f.name; });
-        if (file != std::end(kMapFolder) && file->entry) entries.push_back(*file->entry);
+        if (file != std::end(kMapFolder) && file->entry) {
+            entries.emplace_back(*file->entry, name.substr(0, name.size() - 4));
+        }
     }
     return entries;
 }
 
-TEST(MapCatalogScan, ListsEachIniFileInTheFileSystemsOrderAndHandsEachOver) {
+TEST(MapCatalogScan, ListsEachIniFileInTheFileSystemsOrderAndHandsEachOverWithItsFile) {
     TempDir dir;
     MakeMapFolder(dir);
-    std::vector<MapEntry> handedOver;
-    const MapScan scan =
-        MapCatalog::Scan(dir.path(), [&](const MapEntry& e, const std::string&) { handedOver.push_back(e); });
+    std::vector<std::pair<MapEntry, std::string>> handedOver;
+    const MapScan scan = MapCatalog::Scan(dir.path(), [&](const MapEntry& e, const std::string& fileBase) {
+        handedOver.emplace_back(e, fileBase);
+    });
     EXPECT_FALSE(scan.m_bNoMaps);
-    EXPECT_EQ(scan.m_entries, ExpectedEntriesInSystemOrder(dir));
-    EXPECT_EQ(handedOver, scan.m_entries);
+    const auto expected = ExpectedEntriesInSystemOrder(dir);
+    EXPECT_EQ(handedOver, expected);
+    ASSERT_EQ(scan.m_entries.size(), expected.size());
+    ASSERT_EQ(scan.m_fileBases.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(scan.m_entries[i], expected[i].first);
+        EXPECT_EQ(scan.m_fileBases[i], expected[i].second);
+    }
 }
 
 TEST(MapCatalogScan, GivesThePlaceholderWhenTheFolderYieldsNoFile) {
@@ -135,6 +208,7 @@ TEST(MapCatalogScan, GivesThePlaceholderWhenTheFolderYieldsNoFile) {
         const MapScan scan = MapCatalog::Scan(folder);
         EXPECT_TRUE(scan.m_bNoMaps) << folder;
         EXPECT_EQ(scan.m_entries, std::vector<MapEntry>{MapCatalog::kNoMapFiles}) << folder;
+        EXPECT_TRUE(scan.m_fileBases.empty()) << folder;
     }
 }
 

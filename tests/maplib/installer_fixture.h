@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "maplib/map_catalog.h"
 #include "maplib/map_installer.h"
 #include "tests/maplib/test_support.h"
 
@@ -15,11 +16,12 @@ protected:
 
     void SetUp() override { m_store.SaveCurrentMap(kPreviousMap); }
 
-    // Back to an empty map folder, an empty game folder and the earlier Current Map.
+    // Back to an empty map folder, an empty game folder and the earlier Current Map, without identity.
     void ResetFolders() {
         EmptyFolder(MapDir());
         EmptyFolder(ExeDir());
         m_store.SaveCurrentMap(kPreviousMap);
+        m_store.SaveCurrentMapFile("");
     }
 
     std::string MapDir() const { return m_maps.path(); }
@@ -38,6 +40,24 @@ protected:
     }
     static std::string BinContents(const std::string& fileBase) {
         return std::string("BIN\0\r\n\x1A\xFF", 8) + fileBase;
+    }
+    // The selection the list gives for the row of the map whose file base is fileBase.
+    MapSelection ListedSelection(const std::string& fileBase) const {
+        const MapScan scan = MapCatalog::Scan(MapDir());
+        for (std::size_t i = 0; i < scan.m_fileBases.size(); ++i) {
+            if (scan.m_fileBases[i] == fileBase) return {scan.m_entries[i], fileBase};
+        }
+        ADD_FAILURE() << "not listed: " << fileBase;
+        return {};
+    }
+    InstallOutcome InstallSelection(const MapSelection& selection, const std::string& installed = "") {
+        return MapInstaller::Install(selection, installed, false, MapDir(), ExeDir(), m_store);
+    }
+    // The slot holds the map whose .ini and .bin have these names.
+    void ExpectSlotHolds(const std::string& iniName, const std::string& binName) {
+        EXPECT_EQ(GameFolderNames(), (std::vector<std::string>{"scm01ea.bin", "scm01ea.ini"}));
+        EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"), ReadFile(m_maps / iniName));
+        EXPECT_EQ(ReadFile(m_game / "SCM01EA.bin"), ReadFile(m_maps / binName));
     }
     void MakeOldSlot() {
         WriteFile(m_game / "SCM01EA.ini", kOldSlotIni);

@@ -2,8 +2,9 @@
 // and the system's own error texts.
 #include <windows.h>
 
-#include <cstdlib>
+#include <memory>
 
+#include "maplib/install_steps.h"
 #include "maplib/system_error.h"
 #include "tests/maplib/installer_fixture.h"
 
@@ -61,37 +62,84 @@ TEST_F(InstallerTest, SlotFileHeldOpenFailsWithTheSystemsTextAndChangesNothing) 
     }
 }
 
-// Wine keeps the read-only attribute as Unix permissions, which do not bind root:
-// read_only_as_ordinary_user.sh runs this test as an ordinary user, with the variable set.
-TEST_F(InstallerTest, ReadOnlySlotFileFailsWithTheSystemsTextAndChangesNothing) {
-    if (!std::getenv("MAPLIB_TESTS_ORDINARY_USER")) GTEST_SKIP() << "runs as an ordinary user only";
+// Either slot file held open: both stay, found before anything moves.
+TEST_F(InstallerTest, RemoveOfAHeldSlotFileFailsWithTheSystemsTextAndKeepsBoth) {
     for (const char* slotFile : {"SCM01EA.ini", "SCM01EA.bin"}) {
-        SCOPED_TRACE(slotFile);
+        for (const DWORD shareMode : {DWORD{0}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+            SCOPED_TRACE(std::string(slotFile) +
+                         (shareMode ? ", shared for writing" : ", shared with nobody"));
+            ResetFolders();
+            MakeOldSlot();
+            RemoveOutcome outcome{};
+            {
+                OpenFileHold hold(m_game / slotFile, shareMode);
+                ASSERT_TRUE(hold.IsOpen());
+                outcome = MapInstaller::Remove(ExeDir(), m_store);
+            }
+            EXPECT_EQ(outcome.kind, RemoveOutcome::DeleteFailed);
+            EXPECT_EQ(outcome.message, SystemText(ERROR_SHARING_VIOLATION));
+            ExpectSlotUnchanged(true);
+        }
+    }
+}
+
+// A file that another program opens while the change runs, after the checks: the next move fails.
+std::string g_openedAtStep;
+InstallStep g_openAt = InstallStep::Finished;
+std::unique_ptr<OpenFileHold> g_openedMeanwhile;
+
+void OpenFileAtTheStep(InstallStep step) {
+    if (step == g_openAt) g_openedMeanwhile = std::make_unique<OpenFileHold>(g_openedAtStep, 0);
+}
+
+struct PartWayCase {
+    const char* what;
+    bool install;
+    InstallStep step;
+    const char* opened;
+    bool leftOver;  // the opened file is one of ours, which the next repair removes
+};
+
+TEST_F(InstallerTest, MoveFailingPartWayPutsBackWhatMoved) {
+    const PartWayCase cases[] = {
+        {"Kill: the .bin opened once the .ini went aside", false, InstallStep::IniMovedAside, "SCM01EA.bin",
+         false},
+        {"install: the staged .bin opened once the new .ini is in place", true, InstallStep::IniPlaced,
+         "SCM01EA.bin.pellorin-new", true},
+        {"install: the .bin opened once the staging is done", true, InstallStep::JournalWritten,
+         "SCM01EA.bin", false},
+    };
+    for (const PartWayCase& c : cases) {
+        SCOPED_TRACE(c.what);
         ResetFolders();
-        MakeMap("abcdefg", "T");
+        MakeMap("newmap1", "New");
         MakeOldSlot();
-        const std::string path = m_game / slotFile;
-        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-        const InstallOutcome outcome = Install("abcdefg  :  T");
-        EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
-        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL));
-        EXPECT_EQ(outcome.kind, InstallOutcome::CopyFailed);
-        EXPECT_EQ(outcome.message, SystemText(ERROR_ACCESS_DENIED));
+        g_openedAtStep = m_game / c.opened;
+        g_openAt = c.step;
+        SetInstallStepObserver(OpenFileAtTheStep);
+        const std::string message =
+            c.install ? Install("newmap1  :  New").message : MapInstaller::Remove(ExeDir(), m_store).message;
+        SetInstallStepObserver(nullptr);
+        ASSERT_TRUE(g_openedMeanwhile && g_openedMeanwhile->IsOpen());
+        g_openedMeanwhile.reset();
+        EXPECT_EQ(message, SystemText(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"), kOldSlotIni);
+        EXPECT_EQ(ReadFile(m_game / "SCM01EA.bin"), std::string(kOldSlotBin, 14));
+        EXPECT_EQ(MapInstaller::Repair(ExeDir(), m_store), c.leftOver
+                                                               ? MapInstaller::RepairResult::Repaired
+                                                               : MapInstaller::RepairResult::NothingToDo);
         ExpectSlotUnchanged(true);
     }
 }
 
-TEST_F(InstallerTest, RemoveOfAHeldSlotFileFailsWithTheSystemsText) {
-    MakeOldSlot();
-    RemoveOutcome outcome{};
-    {
-        OpenFileHold hold(m_game / "SCM01EA.ini", 0);
-        ASSERT_TRUE(hold.IsOpen());
-        outcome = MapInstaller::Remove(ExeDir(), m_store);
-    }
-    EXPECT_EQ(outcome.kind, RemoveOutcome::DeleteFailed);
-    EXPECT_EQ(outcome.message, SystemText(ERROR_SHARING_VIOLATION));
-    ExpectSlotUnchanged(true);
+TEST_F(InstallerTest, LockFileIsHiddenAndTheOnlyFileOfOursThatStays) {
+    MakeMap("newmap1", "New");
+    ASSERT_EQ(Install("newmap1  :  New").kind, InstallOutcome::Installed);
+    const DWORD attributes = GetFileAttributesA((m_game / MapInstaller::kLockFileName).c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(FolderNames(ExeDir()),
+              (std::vector<std::string>{".pellorin.lock", "scm01ea.bin", "scm01ea.ini"}));
 }
 
 // An empty game folder once named the root folder of the current drive; now nothing is deleted.

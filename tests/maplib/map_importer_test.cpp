@@ -288,6 +288,8 @@ TEST_F(ImporterTest, ImportsLoosePairsFromTheirFolder) {
     const std::string folder = m_downloads / "loose";
     WriteFile(platform::JoinPath(folder, "Oasis.ini"), Ini("oasis"));
     WriteFile(platform::JoinPath(folder, "Oasis.bin"), Bin("oasis"));
+    WriteFile(platform::JoinPath(folder, "Mixed.INI"), Ini("mixed"));
+    WriteFile(platform::JoinPath(folder, "MIXED.bin"), Bin("mixed"));
     WriteFile(platform::JoinPath(folder, "lonely.ini"), Ini("lonely"));
     WriteFile(platform::JoinPath(folder, "orphan.bin"), Bin("orphan"));
     WriteFile(platform::JoinPath(folder, "e1l1x.ini"), Ini("hidden"));
@@ -295,13 +297,10 @@ TEST_F(ImporterTest, ImportsLoosePairsFromTheirFolder) {
     WriteFile(platform::JoinPath(folder, "notes.txt"), "notes");
     const std::string missing = platform::JoinPath(folder, "gone.zip");
     const std::vector<std::string> paths = {
-        platform::JoinPath(folder, "Oasis.bin"),
-        platform::JoinPath(folder, "Oasis.ini"),
-        platform::JoinPath(folder, "lonely.ini"),
-        platform::JoinPath(folder, "orphan.bin"),
-        platform::JoinPath(folder, "e1l1x.ini"),
-        platform::JoinPath(folder, "notes.txt"),
-        missing,
+        platform::JoinPath(folder, "Oasis.bin"),  platform::JoinPath(folder, "Oasis.ini"),
+        platform::JoinPath(folder, "MIXED.bin"),  platform::JoinPath(folder, "lonely.ini"),
+        platform::JoinPath(folder, "orphan.bin"), platform::JoinPath(folder, "e1l1x.ini"),
+        platform::JoinPath(folder, "notes.txt"),  missing,
     };
     std::vector<std::string> progress;
     const MapImporter::Result result = MapImporter::Import(
@@ -309,21 +308,24 @@ TEST_F(ImporterTest, ImportsLoosePairsFromTheirFolder) {
         [&](std::size_t index, std::size_t count, const std::string& path) {
             progress.push_back(std::to_string(index) + "/" + std::to_string(count) + " " + path);
         });
-    EXPECT_EQ(result.importedBases, std::vector<std::string>{"Oasis"});
+    EXPECT_EQ(result.importedBases, (std::vector<std::string>{"Oasis", "Mixed"}));
     EXPECT_EQ(
         result.refusals,
         (std::vector<std::string>{
-            paths[2] + " was not imported: its map has no lonely.bin file beside it.",
-            MapImporter::Text(MapImporter::kMissingPartnerText, {paths[3], "orphan.ini"}),
+            paths[3] + " was not imported: its map has no lonely.bin file beside it.",
+            MapImporter::Text(MapImporter::kMissingPartnerText, {paths[4], "orphan.ini"}),
             MapImporter::Text(MapImporter::kHiddenNameText, {"e1l1x"}),
-            paths[5] +
+            paths[6] +
                 " was not imported: only .zip archives and the .ini and .bin files of maps can be imported.",
             MapImporter::Text(MapImporter::kUnreadableText, {missing, SystemText(kFileNotFound)}),
         }));
-    ExpectMapFolder({{"Oasis.bin", Bin("oasis")}, {"Oasis.ini", Ini("oasis")}});
+    ExpectMapFolder({{"MIXED.bin", Bin("mixed")},
+                     {"Mixed.INI", Ini("mixed")},
+                     {"Oasis.bin", Bin("oasis")},
+                     {"Oasis.ini", Ini("oasis")}});
     ASSERT_EQ(progress.size(), paths.size());
-    EXPECT_EQ(progress[0], "0/7 " + paths[0]);
-    EXPECT_EQ(progress[6], "6/7 " + missing);
+    EXPECT_EQ(progress[0], "0/8 " + paths[0]);
+    EXPECT_EQ(progress[7], "7/8 " + missing);
 }
 
 // What happens to a map already in the folder: same bytes stay without a question; other bytes

@@ -1,6 +1,7 @@
 // Fixtures of the map library's tests: temporary folders and files, settings kept apart from the
 // user's own, the system's own error texts, and running a renamed copy of this test program.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ std::string SystemText(unsigned long code);
 // Error codes the installer tests expect.
 extern const unsigned long kFileNotFound;
 extern const unsigned long kPathNotFound;
+extern const unsigned long kAccessDenied;
+
+// Gives the file the read-only attribute (outside Windows: takes away every write permission).
+void MakeReadOnly(const std::string& path);
+// A file of the given size that holds prefix and then zeros, made by setting its end, so that the
+// file system stores no data for the rest.
+void MakeSparseFile(const std::string& path, const std::string& prefix, std::uint64_t size);
+// Sets a variable of this process's environment, which the programs it starts inherit.
+void SetEnvironment(const char* name, const std::string& value);
 
 // Keeps the settings of a test apart from the user's and from other tests: a fresh store for each
 // test (a temporary configuration folder, or an emptied registry key of this program).
@@ -65,3 +75,22 @@ void ForgetSettingsOf(const std::string& programName);
 // environment variable set to "1"; returns the copy's exit code, or -1 when it could not be run.
 int RunCopyOfThisProgram(const std::string& copyPath, const std::vector<std::string>& arguments,
                          const char* environmentVariable);
+
+// A copy of this test program started as RunCopyOfThisProgram does, without waiting for it.
+class RunningCopy {
+public:
+    RunningCopy(const std::string& copyPath, const std::vector<std::string>& arguments,
+                const char* environmentVariable);
+    ~RunningCopy();  // ends the copy if it still runs
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+
+    bool Started() const;
+    // Ends the copy at once, as a crash or the task manager would, and waits until it is gone.
+    void Kill();
+    // Its exit code once it ended by itself; -1 when it could not be waited for.
+    int Wait();
+
+private:
+    std::intptr_t m_process = -1;  // process id or HANDLE; -1 when none
+};

@@ -6,13 +6,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
 
 const unsigned long kFileNotFound = ENOENT;
 const unsigned long kPathNotFound = ENOENT;
+const unsigned long kAccessDenied = EACCES;
 
 const char kProgramSuffix[] = "";
 
@@ -51,8 +57,23 @@ std::optional<std::string> StoredMapDirOf(const std::string& programName) {
 
 void ForgetSettingsOf(const std::string& programName) { std::remove(SettingsFileOf(programName).c_str()); }
 
-int RunCopyOfThisProgram(const std::string& copyPath, const std::vector<std::string>& arguments,
-                         const char* environmentVariable) {
+void MakeReadOnly(const std::string& path) {
+    if (chmod(path.c_str(), 0444) != 0) throw std::runtime_error("cannot make read-only: " + path);
+}
+
+void MakeSparseFile(const std::string& path, const std::string& prefix, std::uint64_t size) {
+    WriteFile(path, prefix);
+    if (truncate(path.c_str(), static_cast<off_t>(size)) != 0)
+        throw std::runtime_error("cannot size " + path);
+}
+
+void SetEnvironment(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+namespace {
+
+// Starts a copy of this program; -1 when it could not be started.
+pid_t StartCopy(const std::string& copyPath, const std::vector<std::string>& arguments,
+                const char* environmentVariable) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::copy_file("/proc/self/exe", copyPath, fs::copy_options::overwrite_existing, error);
@@ -64,7 +85,41 @@ int RunCopyOfThisProgram(const std::string& copyPath, const std::vector<std::str
     pid_t child = 0;
     const int spawned = posix_spawn(&child, copyPath.c_str(), nullptr, nullptr, argv.data(), environ);
     unsetenv(environmentVariable);
+    return spawned == 0 ? child : -1;
+}
+
+int WaitFor(pid_t child) {
     int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+int RunCopyOfThisProgram(const std::string& copyPath, const std::vector<std::string>& arguments,
+                         const char* environmentVariable) {
+    const pid_t child = StartCopy(copyPath, arguments, environmentVariable);
+    return child < 0 ? -1 : WaitFor(child);
+}
+
+RunningCopy::RunningCopy(const std::string& copyPath, const std::vector<std::string>& arguments,
+                         const char* environmentVariable)
+    : m_process(StartCopy(copyPath, arguments, environmentVariable)) {}
+
+RunningCopy::~RunningCopy() { Kill(); }
+
+bool RunningCopy::Started() const { return m_process >= 0; }
+
+void RunningCopy::Kill() {
+    if (m_process < 0) return;
+    kill(static_cast<pid_t>(m_process), SIGKILL);
+    WaitFor(static_cast<pid_t>(m_process));
+    m_process = -1;
+}
+
+int RunningCopy::Wait() {
+    if (m_process < 0) return -1;
+    const int code = WaitFor(static_cast<pid_t>(m_process));
+    m_process = -1;
+    return code;
 }

@@ -3,8 +3,11 @@
 
 #include <windows.h>
 
+#include <stdexcept>
+
 const unsigned long kFileNotFound = ERROR_FILE_NOT_FOUND;
 const unsigned long kPathNotFound = ERROR_PATH_NOT_FOUND;
+const unsigned long kAccessDenied = ERROR_ACCESS_DENIED;
 
 const char kProgramSuffix[] = ".exe";
 
@@ -39,11 +42,36 @@ SettingsIsolation::SettingsIsolation() { ForgetSettingsOf(kTestProgramName); }
 
 SettingsIsolation::~SettingsIsolation() { ForgetSettingsOf(kTestProgramName); }
 
-int RunCopyOfThisProgram(const std::string& copyPath, const std::vector<std::string>& arguments,
-                         const char* environmentVariable) {
+void MakeReadOnly(const std::string& path) {
+    if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY)) {
+        throw std::runtime_error("cannot make read-only: " + path);
+    }
+}
+
+void MakeSparseFile(const std::string& path, const std::string& prefix, std::uint64_t size) {
+    WriteFile(path, prefix);
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool sized = file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) &&
+                       SetEndOfFile(file);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!sized) throw std::runtime_error("cannot size " + path);
+}
+
+void SetEnvironment(const char* name, const std::string& value) {
+    SetEnvironmentVariableA(name, value.c_str());
+}
+
+namespace {
+
+// Starts a copy of this program; null when it could not be started.
+HANDLE StartCopy(const std::string& copyPath, const std::vector<std::string>& arguments,
+                 const char* environmentVariable) {
     char self[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
-    if (length == 0 || length == MAX_PATH || !CopyFileA(self, copyPath.c_str(), FALSE)) return -1;
+    if (length == 0 || length == MAX_PATH || !CopyFileA(self, copyPath.c_str(), FALSE)) return nullptr;
     std::string commandLine = "\"" + copyPath + "\"";
     for (const std::string& argument : arguments) commandLine += " \"" + argument + "\"";
     SetEnvironmentVariableA(environmentVariable, "1");
@@ -53,11 +81,48 @@ int RunCopyOfThisProgram(const std::string& copyPath, const std::vector<std::str
     const BOOL started = CreateProcessA(copyPath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
                                         nullptr, nullptr, &startup, &process);
     SetEnvironmentVariableA(environmentVariable, nullptr);
-    if (!started) return -1;
-    DWORD exitCode = 0;
-    const bool finished = WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-                          GetExitCodeProcess(process.hProcess, &exitCode);
+    if (!started) return nullptr;
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    return process.hProcess;
+}
+
+int WaitFor(HANDLE process) {
+    DWORD exitCode = 0;
+    const bool finished =
+        WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &exitCode);
+    CloseHandle(process);
     return finished ? static_cast<int>(exitCode) : -1;
+}
+
+}  // namespace
+
+int RunCopyOfThisProgram(const std::string& copyPath, const std::vector<std::string>& arguments,
+                         const char* environmentVariable) {
+    const HANDLE process = StartCopy(copyPath, arguments, environmentVariable);
+    return process ? WaitFor(process) : -1;
+}
+
+RunningCopy::RunningCopy(const std::string& copyPath, const std::vector<std::string>& arguments,
+                         const char* environmentVariable) {
+    if (const HANDLE process = StartCopy(copyPath, arguments, environmentVariable)) {
+        m_process = reinterpret_cast<std::intptr_t>(process);
+    }
+}
+
+RunningCopy::~RunningCopy() { Kill(); }
+
+bool RunningCopy::Started() const { return m_process != -1; }
+
+void RunningCopy::Kill() {
+    if (m_process == -1) return;
+    TerminateProcess(reinterpret_cast<HANDLE>(m_process), 1);
+    WaitFor(reinterpret_cast<HANDLE>(m_process));
+    m_process = -1;
+}
+
+int RunningCopy::Wait() {
+    if (m_process == -1) return -1;
+    const int code = WaitFor(reinterpret_cast<HANDLE>(m_process));
+    m_process = -1;
+    return code;
 }
