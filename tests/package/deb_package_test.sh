@@ -34,7 +34,7 @@ said=$("$program" --version) || fail "--version failed"
 echo "--version: $said"
 echo "$said" | grep -qw "$version" || fail "--version does not say $version"
 help=$("$program" --help) || fail "--help failed"
-for command in list install kill status config; do
+for command in list install kill status import config; do
     echo "$help" | grep -qw "$command" || fail "--help does not name the command $command"
 done
 zcat "$work/root/usr/share/man/man1/pellorin-cli.1.gz" | grep -q '^\.TH PELLORIN-CLI "1"' ||
