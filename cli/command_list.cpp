@@ -15,22 +15,10 @@ std::string Json(const std::string& userText) {
 }
 
 // One object a line inside the array, so that the output reads well and greps well.
-std::string JsonListing(const MapListing& listing) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < listing.maps.size(); ++i) {
-        const ListedMap& map = listing.maps[i];
-        const auto title = map.UserTitle();
-        text += i == 0 ? "\n" : ",\n";
-        text += "{\"entry\": " + Json(map.UserEntry()) + ", \"file\": " + Json(map.UserFileBase()) +
-                ", \"title\": " + (title ? Json(*title) : "null") + "}";
-    }
-    return text + (listing.maps.empty() ? "]\n" : "\n]\n");
-}
-
-std::string TextListing(const MapListing& listing) {
-    std::string text;
-    for (const ListedMap& map : listing.maps) text += map.UserEntry() + "\n";
-    return text;
+std::string JsonLine(const ListedMap& map) {
+    const auto title = map.UserTitle();
+    return "{\"entry\": " + Json(map.UserEntry()) + ", \"file\": " + Json(map.UserFileBase()) +
+           ", \"title\": " + (title ? Json(*title) : "null") + "}";
 }
 
 }  // namespace
@@ -40,13 +28,22 @@ int RunList(bool json) {
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, Needs::MapDir)) return *refused;
-    const MapListing listing = ListMaps(folders.mapDir);
-    if (json) {
-        WriteUtf8(Stream::Out, JsonListing(listing));
-    } else {
-        WriteText(Stream::Out, TextListing(listing));
-    }
-    if (!listing.readError.empty()) return Report(kExitFailed, listing.readError);
-    if (listing.maps.empty()) WriteText(Stream::Err, "No map files in " + folders.mapDir + "\n");
+    // Each map is written as it comes, so that a long listing streams and keeps little in memory;
+    // on a terminal the lines themselves show how far it is.
+    std::size_t count = 0;
+    const std::string readError = ForEachMap(
+        folders.mapDir,
+        [&](const ListedMap& map) {
+            if (json) {
+                WriteUtf8(Stream::Out, (count == 0 ? "[\n" : ",\n") + JsonLine(map));
+            } else {
+                WriteText(Stream::Out, map.UserEntry() + "\n");
+            }
+            ++count;
+        },
+        !IsTerminal(Stream::Out));
+    if (json) WriteUtf8(Stream::Out, count == 0 ? "[]\n" : "\n]\n");
+    if (!readError.empty()) return Report(kExitFailed, readError);
+    if (count == 0) WriteText(Stream::Err, "No map files in " + folders.mapDir + "\n");
     return kExitDone;
 }

@@ -1,5 +1,6 @@
 // pellorin-cli: the map library's console front end. Parses the command line and runs a command.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <sstream>
 
 #include "cli/command_support.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
                       std::string(error.what()) + "\nRun " + kProgramName + " --help for more.");
     }
 
+    // Output for another program comes in large pieces; a terminal gets each line as it is written.
+    static char outputBuffer[1 << 16];
+    if (!IsTerminal(Stream::Out)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     const SettingsProfile settings(profile);
     const CLI::App* chosen = app.get_subcommands().front();
     const std::string name = chosen->get_name();

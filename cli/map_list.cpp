@@ -28,21 +28,31 @@ std::optional<std::string> ListedMap::UserTitle() const {
     return UserTextOfAnsi(*title);
 }
 
-MapListing ListMaps(const std::string& mapDir) {
-    MapListing listing;
-    Progress progress("Listing maps");
+std::string ForEachMap(const std::string& mapDir, const std::function<void(const ListedMap&)>& onMap,
+                       bool showProgress) {
+    Progress progress("Listing maps", showProgress);
+    std::size_t count = 0;
+    const std::size_t separator = std::char_traits<char>::length(MapCatalog::kTitleSeparator);
+    ListedMap map;
     const auto onEntry = [&](const MapEntry& entry, const std::string& fileBase) {
-        ListedMap map{entry, fileBase, std::nullopt};
+        map.entry = entry;
+        map.fileBase = fileBase;
         const std::size_t baseLength = BaseNameLength(fileBase);
-        const std::size_t separator = std::char_traits<char>::length(MapCatalog::kTitleSeparator);
+        map.title.reset();
         if (entry.size() > baseLength) map.title = entry.substr(baseLength + separator);
-        listing.maps.push_back(std::move(map));
-        progress.Update(listing.maps.size());
+        onMap(map);
+        progress.Update(++count);
     };
     try {
         MapCatalog::Scan(mapDir, onEntry);
     } catch (const FileReadError& error) {
-        listing.readError = error.what();
+        return error.what();
     }
+    return {};
+}
+
+MapListing ListMaps(const std::string& mapDir) {
+    MapListing listing;
+    listing.readError = ForEachMap(mapDir, [&](const ListedMap& map) { listing.maps.push_back(map); });
     return listing;
 }

@@ -1,5 +1,6 @@
 // The maps of the map folder as the dialog lists them, each with its files' base name and title.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,5 +23,9 @@ struct MapListing {
     std::string readError;        // a map file that could not be read ended the listing early
 };
 
-// Scans the folder, showing progress on a terminal.
+// Scans the folder, handing over each map as soon as its file is done and, when showProgress,
+// showing progress on a terminal. The read error that ended the listing early, or the empty text.
+std::string ForEachMap(const std::string& mapDir, const std::function<void(const ListedMap&)>& onMap,
+                       bool showProgress = true);
+// The same, kept.
 MapListing ListMaps(const std::string& mapDir);

@@ -9,9 +9,9 @@ constexpr std::chrono::milliseconds kInterval{100};
 
 }  // namespace
 
-Progress::Progress(std::string what)
+Progress::Progress(std::string what, bool wanted)
     : m_what(std::move(what)),
-      m_enabled(IsTerminal(Stream::Err) && !StdoutIsPipe()),
+      m_enabled(wanted && IsTerminal(Stream::Err) && !StdoutIsPipe()),
       m_next(std::chrono::steady_clock::now()) {}
 
 Progress::~Progress() { Clear(); }

@@ -7,7 +7,8 @@
 
 class Progress {
 public:
-    explicit Progress(std::string what);
+    // wanted false: never shown (the caller's own output shows how far it is).
+    explicit Progress(std::string what, bool wanted = true);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;

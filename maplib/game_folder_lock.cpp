@@ -21,7 +21,8 @@ GameFolderLock::Result GameFolderLock::Acquire(const std::string& exeDir, unsign
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         if (TryLock()) return Result::Acquired;
-        if (m_failed) return Result::Failed;  // the handle stays open until the end: the error stays too
+        if (m_failed)
+            return Result::Failed;  // closing the file now could change the error; it closes at the end
         if (std::chrono::steady_clock::now() >= deadline) {
             Release();
             return Result::Busy;

@@ -56,6 +56,8 @@ public:
     static constexpr const char* kLinkText = "The map %1 was not imported: %2 in %3 is a link, not a file.";
     static constexpr const char* kTooLargeText =
         "The map %1 was not imported from %2: it would unpack to more than 256 MiB.";
+    static constexpr const char* kNoMemoryText =
+        "The map %1 was not imported from %2: there is not enough memory to unpack it.";
     static constexpr const char* kDamagedMemberText =
         "The map %1 was not imported: %2 in %3 is damaged (%4).";
     static constexpr const char* kWriteFailedText = "The map %1 could not be written to the map folder: %2";

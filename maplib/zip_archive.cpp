@@ -147,15 +147,14 @@ bool FindEnd(ZipSource& source, EndRecord& end) {
 }
 
 // Takes the zip64 end record when a locator stands before the end record. Its declared offset
-// counts from the archive's start, which lies later when bytes were put before the archive.
-bool ReadZip64End(ZipSource& source, EndRecord& end, bool& found) {
-    found = false;
+// counts from the archive's start, which lies later when bytes were put before the archive. False
+// when the locator names no record.
+bool ReadZip64End(ZipSource& source, EndRecord& end) {
     if (end.position < kZip64LocatorSize) return true;
     std::string locator;
     if (!ReadBlock(source, end.position - kZip64LocatorSize, kZip64LocatorSize, locator)) return false;
     Fields locatorFields(locator);
     if (locatorFields.U32() != kZip64LocatorSignature) return true;
-    found = true;
     const std::uint32_t disk = locatorFields.U32();
     const std::uint64_t declared = locatorFields.U64();
     const std::uint32_t disks = locatorFields.U32();
@@ -324,8 +323,7 @@ bool ZipMember::IsLink() const {
 ZipDirectory ReadZipDirectory(ZipSource& source) {
     EndRecord end;
     if (!FindEnd(source, end)) return Broken("no zip directory was found");
-    bool zip64 = false;
-    if (!ReadZip64End(source, end, zip64)) return Broken("its zip64 directory record is missing");
+    if (!ReadZip64End(source, end)) return Broken("its zip64 directory record is missing");
     if (end.split) return Broken("it is one part of an archive split over several files");
     if (end.directorySize > end.position) return Broken("its directory is larger than the file");
     // Bytes before the archive (a self-extracting program) move the directory by their length.

@@ -105,19 +105,40 @@ TEST_F(SettingsFile, ReadOnlySlotRefusesAsAnOrdinaryUser) {
 
 using GameFolder = CliTest;
 
-// A link planted where the install stages its copy: the copy is made new or not at all, so the
-// write never lands outside the game folder.
+// A link planted where the install writes a file of its own (its staged copies, its journal) or
+// keeps the earlier slot file: those are made new or moved by name, so nothing lands outside the
+// game folder through the link.
 TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
-    AddMap({"RIVERS1", "Twin Rivers"});
+    const CliMap rivers{"RIVERS1", "Twin Rivers"};
+    AddMap(rivers);
     SetFolders();
-    PutOldSlot();
+    const struct {
+        const char* name;
+        int exitCode;  // 1: refused with the system's text for a name already taken
+    } cases[] = {
+        {"SCM01EA.ini.pellorin-new", 1},
+        {"SCM01EA.bin.pellorin-new", 1},
+        {".pellorin-journal.new", 1},
+        {"SCM01EA.ini.pellorin-old", 0},
+    };
     const std::string outside = m_root / "outside";
-    ASSERT_EQ(symlink(outside.c_str(), SlotPath(".ini.pellorin-new").c_str()), 0);
-    const CliRun run = RunCli({"install", "RIVERS1"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(EEXIST) + "\n");
-    EXPECT_FALSE(ReadFile(outside)) << "the install wrote through the link";
-    ExpectOldSlot();
+    for (const auto& [name, exitCode] : cases) {
+        SCOPED_TRACE(name);
+        PutOldSlot();
+        const std::string link = m_game + "/" + name;
+        ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+        const CliRun run = RunCli({"install", "RIVERS1"});
+        EXPECT_EQ(run.exitCode, exitCode) << run.err;
+        EXPECT_FALSE(ReadFile(outside)) << "the install wrote through the link";
+        if (exitCode == 0) {
+            ExpectSlotHolds(rivers);
+            ASSERT_EQ(RunCli({"kill"}).exitCode, 0);
+        } else {
+            EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(EEXIST) + "\n");
+            ExpectOldSlot();
+        }
+        unlink(link.c_str());
+    }
 }
 
 // Wine's drive letters are links: a game folder reached through one works as any other.
@@ -132,6 +153,20 @@ TEST_F(GameFolder, ReachedThroughALinkWorks) {
     ExpectSlotHolds(rivers);
     EXPECT_NE(RunCli({"status"}).out.find("\nSlot:        " + rivers.Entry() + " (file RIVERS1)\n"),
               std::string::npos);
+}
+
+using ConfigPaths = CliTest;
+
+// A folder named from the working folder is stored as an absolute path, links kept.
+TEST_F(ConfigPaths, RelativeFoldersAreStoredAbsolute) {
+    ASSERT_EQ(symlink(m_maps.c_str(), (m_root / "linked").c_str()), 0);
+    const std::string saved = std::filesystem::current_path().string();
+    std::filesystem::current_path(m_root.path());
+    const CliRun run = RunCli({"config", "--maps", "./linked/", "--game", "game/../game"});
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Map folder:  " + m_root.path() + "/linked\nGame folder: " + m_root.path() + "/game/../game\n");
 }
 
 using ImportQuestion = CliTest;

@@ -139,6 +139,21 @@ TEST_F(InstallCommand, TakesTheFileBaseInAnyCaseTheEntryTextOrAUniqueTitle) {
     }
 }
 
+// A title is named as the player types it: in the terminal's own text, converted from the map's code page.
+TEST_F(InstallCommand, TakesATitleInTheUsersOwnText) {
+    const CliMap accented{"cafe001", "Caf\xE9"};
+    AddMaps({accented, kRivers});
+    SetFolders();
+#ifdef _WIN32
+    const std::string typed = "Caf\xE9";  // the ANSI code page, as the console's narrow arguments
+#else
+    const std::string typed = "Caf\u00E9";                   // UTF-8
+#endif
+    const CliRun run = RunCli({"install", typed});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ExpectSlotHolds(accented);
+}
+
 TEST_F(InstallCommand, InstallsTheNamedFileAmongMapsThatListAlike) {
     AddMaps({kLong1, kLong2});
     SetFolders();

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Writes the zip reader fuzzer's seed corpus (tests/fuzz/zip_seeds) with Python's zipfile: map
 pairs deflated and stored, in folders, streamed with data descriptors, zip64, with a comment, after
-bytes of a self-extractor, with UTF-8 and CP437 names. Run it again after changing a seed."""
+bytes of a self-extractor, with UTF-8 and CP437 names; and two with Info-ZIP's zip (needs `zip`),
+one written to a pipe, so streamed. The map library's tests import them too. Run it again after
+changing a seed."""
 import io
 import os
+import subprocess
+import tempfile
 import zipfile
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zip_seeds")
@@ -54,8 +58,27 @@ SEEDS = {
 }
 
 
+def info_zip(streamed):
+    """A folder with a pair and a readme, zipped by Info-ZIP's zip as a file or to a pipe."""
+    with tempfile.TemporaryDirectory() as work:
+        os.makedirs(os.path.join(work, "Pack"))
+        for name, data in [("Pack/Mesa.ini", INI), ("Pack/Mesa.bin", BIN), ("Pack/readme.txt", b"r\n")]:
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(data)
+            os.utime(os.path.join(work, name), (1577934246, 1577934246))
+        os.utime(os.path.join(work, "Pack"), (1577934246, 1577934246))
+        command = ["zip", "-q", "-X", "-r", "-" if streamed else "out.zip", "Pack"]
+        output = subprocess.run(command, cwd=work, check=True, stdout=subprocess.PIPE).stdout
+        if streamed:
+            return output
+        with open(os.path.join(work, "out.zip"), "rb") as f:
+            return f.read()
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
+    SEEDS["infozip.zip"] = info_zip(False)
+    SEEDS["infozip_streamed.zip"] = info_zip(True)
     for name, data in SEEDS.items():
         with open(os.path.join(HERE, name), "wb") as f:
             f.write(data)

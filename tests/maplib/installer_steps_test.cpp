@@ -149,6 +149,22 @@ TEST_F(InstallStepTest, KillEndedAfterAnyStepIsRepairedToBothOrNeither) {
     }
 }
 
+// The next install or Kill repairs first, under the same lock, then does its own work.
+TEST_F(InstallStepTest, NextChangeRepairsWhatTheStoppedOneLeft) {
+    MakeMap(kNewMap, "New Map");
+    MakeOldSlot();
+    RunStoppedAfter("install", InstallStep::BinMovedAside);  // neither slot file in place
+    const RemoveOutcome removed = MapInstaller::Remove(ExeDir(), m_store);
+    EXPECT_EQ(removed.kind, RemoveOutcome::Removed) << removed.message;
+    EXPECT_EQ(GameFolderNames(), std::vector<std::string>{});
+
+    MakeOldSlot();
+    RunStoppedAfter("remove", InstallStep::IniMovedAside);  // half the slot aside
+    EXPECT_EQ(InstallSelection(MapSelection{kNewEntry, kNewMap}).kind, InstallOutcome::Installed);
+    ExpectSlotHolds(std::string(kNewMap) + ".ini", std::string(kNewMap) + ".bin");
+    EXPECT_EQ(m_store.LoadCurrentMap(), kNewEntry);
+}
+
 // Killed from outside while it copies a large .bin, at no step boundary: the same repair.
 TEST_F(InstallStepTest, InstallKilledWhileCopyingALargeBinIsRepairedToOneWholePair) {
     MakeOldSlot();

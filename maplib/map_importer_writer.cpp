@@ -1,0 +1,180 @@
+// Writing imported pairs: compared with what is there, written under temporary names, flushed
+// together, then moved into place pair by pair.
+#include "maplib/map_importer_writer.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "maplib/map_importer_files.h"
+#include "maplib/platform.h"
+#include "maplib/system_error.h"
+
+namespace {
+
+const char kTemporarySuffix[] = ".pellorin-import";
+const char kBackupSuffix[] = ".pellorin-kept";
+
+// Whether the file holds exactly these bytes, or the same bytes as another file.
+class FileComparison {
+public:
+    static bool HasBytes(const std::string& path, const std::string& bytes) {
+        std::ifstream in(path, std::ios::binary);
+        std::string block(1 << 16, '\0');
+        std::size_t done = 0;
+        while (in) {
+            in.read(&block[0], static_cast<std::streamsize>(block.size()));
+            const std::size_t count = static_cast<std::size_t>(in.gcount());
+            if (count > bytes.size() - done || bytes.compare(done, count, block, 0, count) != 0) return false;
+            done += count;
+        }
+        return in.eof() && done == bytes.size();
+    }
+    static bool SameBytes(const std::string& a, const std::string& b) {
+        std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+        std::string blockA(1 << 16, '\0'), blockB(1 << 16, '\0');
+        while (first && second) {
+            first.read(&blockA[0], static_cast<std::streamsize>(blockA.size()));
+            second.read(&blockB[0], static_cast<std::streamsize>(blockB.size()));
+            if (first.gcount() != second.gcount() ||
+                blockA.compare(0, static_cast<std::size_t>(first.gcount()), blockB, 0,
+                               static_cast<std::size_t>(second.gcount())) != 0) {
+                return false;
+            }
+        }
+        return first.eof() && second.eof();
+    }
+};
+
+bool SameAs(const PairFile& file, const std::string& path) {
+    return file.sourcePath.empty() ? FileComparison::HasBytes(path, file.bytes)
+                                   : FileComparison::SameBytes(file.sourcePath, path);
+}
+
+bool WriteTo(const PairFile& file, const std::string& path) {
+    return file.sourcePath.empty() ? import_files::WriteFile(path, file.bytes)
+                                   : platform::CopyFileDurably(file.sourcePath, path);
+}
+
+}  // namespace
+
+FolderNames::FolderNames(const std::string& dir) {
+    platform::FolderListing listing(dir, "");
+    for (std::string name; listing.Next(name);) {
+        if (name != "." && name != "..") Add(name);
+    }
+}
+
+void FolderNames::Add(const std::string& name) {
+    m_exact.insert(name);
+    m_folded.emplace(Folded(name), name);
+}
+
+std::string FolderNames::Resolve(const std::string& name) const {
+    if (m_exact.count(name)) return name;
+    const auto found = m_folded.find(Folded(name));
+    return found == m_folded.end() ? name : found->second;
+}
+
+std::string FolderNames::Folded(std::string name) {
+    platform::LowerCase(name);
+    return name;
+}
+
+MapPairWriter::MapPairWriter(const std::string& mapDir, const MapImporter::ReplaceQuestion& askReplace,
+                             MapImporter::Result& result)
+    : m_mapDir(mapDir), m_askReplace(askReplace), m_result(result), m_folderNames(mapDir) {}
+
+MapPairWriter::~MapPairWriter() { RemoveTemporaryFiles(); }
+
+void MapPairWriter::RemoveTemporaryFiles() {
+    for (const std::string& path : m_temporary) platform::DeleteFileAt(path);
+    m_temporary.clear();
+}
+
+void MapPairWriter::Stage(const std::string& base, const PairFile& ini, const PairFile& bin) {
+    StagedPair staged;
+    staged.base = base;
+    const std::string iniName = m_folderNames.Resolve(ini.name);
+    const std::string binName = m_folderNames.Resolve(bin.name);
+    staged.iniTarget = platform::JoinPath(m_mapDir, iniName);
+    staged.binTarget = platform::JoinPath(m_mapDir, binName);
+    staged.iniName = iniName;
+    staged.binName = binName;
+    const bool iniExists = m_folderNames.Contains(iniName);
+    staged.binExists = m_folderNames.Contains(binName);
+    if (iniExists || staged.binExists) {
+        if (iniExists && staged.binExists && SameAs(ini, staged.iniTarget) && SameAs(bin, staged.binTarget)) {
+            m_result.importedBases.push_back(base);
+            return;
+        }
+        if (!m_askReplace || !m_askReplace(base)) {
+            m_result.keptBases.push_back(base);
+            return;
+        }
+        for (const auto& [exists, target] :
+             {std::pair{iniExists, staged.iniTarget}, {staged.binExists, staged.binTarget}}) {
+            if (exists && !platform::CanDelete(target)) return WriteFailed(base, LastSystemError());
+        }
+    }
+    staged.binTemporary = staged.binTarget + kTemporarySuffix;
+    staged.iniTemporary = staged.iniTarget + kTemporarySuffix;
+    for (const auto& [file, path] : {std::pair{&bin, staged.binTemporary}, {&ini, staged.iniTemporary}}) {
+        m_temporary.insert(path);
+        if (!WriteTo(*file, path)) return WriteFailed(base, LastSystemError());
+    }
+    if (staged.binExists) {
+        staged.binBackup = staged.binTarget + kBackupSuffix;
+        m_temporary.insert(staged.binBackup);
+        if (!platform::CopyFileDurably(staged.binTarget, staged.binBackup)) {
+            return WriteFailed(base, LastSystemError());
+        }
+    }
+    m_result.importedBases.push_back(base);
+    m_staged.push_back(std::move(staged));
+}
+
+void MapPairWriter::PlaceStaged() {
+    std::vector<std::string> placed;
+    for (const StagedPair& staged : m_staged) {
+        if (!import_files::FlushFile(staged.binTemporary) || !import_files::FlushFile(staged.iniTemporary) ||
+            !platform::MoveFileOver(staged.binTemporary, staged.binTarget)) {
+            Unstage(staged.base, LastSystemError());
+            continue;
+        }
+        m_temporary.erase(staged.binTemporary);
+        if (!platform::MoveFileOver(staged.iniTemporary, staged.iniTarget)) {
+            const unsigned long error = LastSystemError();
+            // Best effort; when the earlier bin file cannot be put back, its copy stays beside it.
+            if (staged.binExists) {
+                platform::MoveFileOver(staged.binBackup, staged.binTarget);
+                m_temporary.erase(staged.binBackup);
+            } else {
+                platform::DeleteFileAt(staged.binTarget);
+            }
+            Unstage(staged.base, error);
+            continue;
+        }
+        m_temporary.erase(staged.iniTemporary);
+        m_folderNames.Add(staged.iniName);
+        m_folderNames.Add(staged.binName);
+        placed.push_back(staged.base);
+    }
+    if (!placed.empty() && !platform::FlushFolder(m_mapDir)) {
+        const unsigned long error = LastSystemError();
+        for (const std::string& base : placed) Unstage(base, error);
+    }
+    m_staged.clear();
+    RemoveTemporaryFiles();
+}
+
+void MapPairWriter::Unstage(const std::string& base, unsigned long error) {
+    auto& imported = m_result.importedBases;
+    const auto last = std::find(imported.rbegin(), imported.rend(), base);
+    if (last != imported.rend()) imported.erase(std::next(last).base());
+    WriteFailed(base, error);
+}
+
+void MapPairWriter::WriteFailed(const std::string& base, unsigned long error) {
+    m_result.refusals.push_back(
+        MapImporter::Text(MapImporter::kWriteFailedText, {base, SystemErrorText(error)}));
+}
