@@ -45,6 +45,10 @@ if [ ! -d "$WINEPREFIX" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
+# Debian's Wine leaves the caption-glyph font out of a new prefix: without it the caption
+# buttons show the letters "0 1 r". Only that font, so dialogs keep their designed metrics.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+[ -e "$fonts/marlett.ttf" ] || cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
 
 if [ ! -d "$game" ]; then
   cp -r "$root/samples/game" "$game"

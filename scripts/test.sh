@@ -45,12 +45,15 @@ start_display() {
 
 # A fresh 32-bit Wine prefix with a kept-alive server. Wine's own services start with the first
 # program of a server and outlive it; start them here, away from the pipes ctest reads, or ctest
-# waits for them to close their copy of a test's output.
+# waits for them to close their copy of a test's output. Debian's Wine leaves the caption-glyph
+# font out of a new prefix (caption buttons would show letters); only that font is added, since
+# the dialog font beside it would change the metrics the end-to-end tests check.
 start_prefix() {
   local prefix=$1 display=$2
   export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all DISPLAY=":$display"
   wineboot -i >/dev/null 2>&1 </dev/null
   wineserver -w
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1 </dev/null
 }

@@ -36,6 +36,8 @@ if [ -z "${WINEPREFIX:-}" ]; then
     own_prefix="$work/prefix"
     export WINEPREFIX="$own_prefix"
     wineboot -i >/dev/null 2>&1
+    # The caption-glyph font, which Debian's Wine leaves out of a new prefix; no other font.
+    cp /usr/share/wine/fonts/marlett.ttf "$own_prefix/drive_c/windows/Fonts/"
     wineserver -p || true  # keeps one server for the whole run; fails when one runs already
 fi
 wine "$exe"

@@ -7,7 +7,7 @@
 
 #include "bench/startup/bench_common.h"
 #include "tests/e2e/harness/app_process.h"
-#include "tests/e2e/harness/image.h"
+#include "tests/e2e/harness/bmp_file.h"
 #include "tests/e2e/harness/settings_registry.h"
 #include "tests/e2e/harness/wait.h"
 #include "tests/e2e/harness/window_query.h"
@@ -57,7 +57,7 @@ std::optional<double> TimeToPaint(const std::string& exe, const std::vector<Prob
 int main(int argc, char** argv) {
     const std::string program = argc > 1 ? argv[1] : PELLORIN_EXE;
     const std::string baseline = bench::OwnFolder() + "\\bench_empty_dialog.exe";
-    const std::optional<e2e::Image> main = e2e::LoadBmpFile(e2e::WindowsPath(PELLORIN_RES_DIR "/MAIN.bmp"));
+    const std::optional<Image> main = e2e::LoadBmpFile(e2e::WindowsPath(PELLORIN_RES_DIR "/MAIN.bmp"));
     if (!main) {
         std::fprintf(stderr, "cannot read MAIN.bmp\n");
         return 1;

@@ -11,8 +11,8 @@
 #include "tests/e2e/harness/app_process.h"
 #include "tests/e2e/harness/dialog_metrics.h"
 #include "tests/e2e/harness/file_fixture.h"
-#include "tests/e2e/harness/image.h"
 #include "tests/e2e/harness/message_box.h"
+#include "tests/support/pixel_capture.h"
 
 namespace e2e {
 

@@ -3,6 +3,7 @@
 // apart on near-black cells, and black everywhere else.
 #include <cstdlib>
 
+#include "tests/e2e/harness/bmp_file.h"
 #include "tests/e2e/harness/user_input.h"
 #include "tests/e2e/harness/wait.h"
 #include "tests/e2e/harness/window_query.h"

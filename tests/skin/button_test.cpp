@@ -1,7 +1,7 @@
 // The bitmap button, drawn for real in a dialog: its size and place, the pixels of each look,
 // when it remakes its surface, and where its clicks go.
 #include "fixture_dib.h"
-#include "pixel_capture.h"
+#include "tests/support/pixel_capture.h"
 #include "skin_test_dialog.h"
 #include "skin/dib_shared.h"
 #include "skin/dib_surface.h"
@@ -28,7 +28,7 @@ protected:
 // Pixels of the button's client area that differ from the named bitmap.
 int PixelsUnlike(const CWnd& button, LPCSTR lpszBitmap) {
     const FixtureDib dib = LoadFixtureDib(lpszBitmap);
-    const PixelCapture shown = CaptureWindow(button.m_hWnd, RECT{0, 0, dib.nWidth, dib.nHeight});
+    const Image shown = CaptureWindow(button.m_hWnd, RECT{0, 0, dib.nWidth, dib.nHeight});
     if (!shown.IsValid() || dib.pixels.empty()) return -1;
     int nWrong = 0;
     for (int y = 0; y < dib.nHeight; ++y)

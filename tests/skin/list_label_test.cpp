@@ -1,7 +1,6 @@
 // The owner-drawn list and label, drawn for real: 18-pixel rows, green text on near-black cells
 // one pixel in from the corner, and no selection or focus to be seen.
-#include "pixel_capture.h"
-#include "skin/screen_dc.h"
+#include "tests/support/pixel_capture.h"
 #include "skin_test_dialog.h"
 #include "skin/dib_shared.h"
 #include "skin/draw_item_text.h"
@@ -14,6 +13,7 @@ namespace {
 
 const COLORREF kCell = RGB(4, 0, 0);
 const COLORREF kText = RGB(10, 255, 10);
+const COLORREF kWhite = RGB(255, 255, 255);
 
 class OwnerDrawText : public ::testing::Test {
 protected:
@@ -49,7 +49,7 @@ struct RowLook {
     int nForeignPixels = 0;      // neither the background nor text on cells
 };
 
-RowLook LookOf(const PixelCapture& shown, const RECT& rc, COLORREF background) {
+RowLook LookOf(const Image& shown, const RECT& rc, COLORREF background) {
     RowLook look;
     look.bCellAtOneOne = shown.At(rc.left + 1, rc.top + 1) == kCell;
     for (int y = rc.top; y < rc.bottom; ++y)
@@ -77,7 +77,7 @@ TEST_F(OwnerDrawText, RowsAreEighteenPixelsHighAndAllLookAlike) {
     const COLORREF background = GetSysColor(COLOR_WINDOW);
     RECT rcClient;
     ::GetClientRect(m_dialog.m_listMaps.m_hWnd, &rcClient);
-    const PixelCapture shown = CaptureWindow(m_dialog.m_listMaps.m_hWnd, rcClient);
+    const Image shown = CaptureWindow(m_dialog.m_listMaps.m_hWnd, rcClient);
     ASSERT_TRUE(shown.IsValid());
     RowLook first;
     for (int i = 0; i < 3; ++i) {
@@ -106,7 +106,7 @@ TEST_F(OwnerDrawText, AnItemBeyondTheTextsDrawsNothing) {
     m_dialog.Pump();
     RECT rcClient;
     ::GetClientRect(m_dialog.m_listMaps.m_hWnd, &rcClient);
-    const PixelCapture shown = CaptureWindow(m_dialog.m_listMaps.m_hWnd, rcClient);
+    const Image shown = CaptureWindow(m_dialog.m_listMaps.m_hWnd, rcClient);
     ASSERT_TRUE(shown.IsValid());
     const COLORREF background = GetSysColor(COLOR_WINDOW);
     EXPECT_GT(LookOf(shown, ItemRect(0), background).nCellPixels, 0);
@@ -119,7 +119,7 @@ TEST_F(OwnerDrawText, TheLabelDrawsItsOwnTextOnly) {
     CTextLabel& label = m_dialog.m_lblSelected;
     RECT rcClient;
     ::GetClientRect(label.m_hWnd, &rcClient);
-    const PixelCapture before = CaptureWindow(label.m_hWnd, rcClient);
+    const Image before = CaptureWindow(label.m_hWnd, rcClient);
     const COLORREF background = before.At(0, 0);
     const RowLook empty = LookOf(before, rcClient, background);
     EXPECT_EQ(empty.nCellPixels + empty.nTextPixels, 0) << "the template caption is never drawn";
@@ -127,7 +127,7 @@ TEST_F(OwnerDrawText, TheLabelDrawsItsOwnTextOnly) {
     label.m_strText = "Current Map";
     label.InvalidateRect(nullptr, TRUE);
     m_dialog.Pump();
-    const PixelCapture shown = CaptureWindow(label.m_hWnd, rcClient);
+    const Image shown = CaptureWindow(label.m_hWnd, rcClient);
     const RowLook look = LookOf(shown, rcClient, background);
     EXPECT_TRUE(look.bCellAtOneOne);
     EXPECT_FALSE(look.bDrawnAtEdge);
@@ -137,7 +137,7 @@ TEST_F(OwnerDrawText, TheLabelDrawsItsOwnTextOnly) {
     ::SendMessageA(label.m_hWnd, BM_SETSTATE, TRUE, 0);
     label.SetFocus();
     m_dialog.Pump();
-    const PixelCapture pressed = CaptureWindow(label.m_hWnd, rcClient);
+    const Image pressed = CaptureWindow(label.m_hWnd, rcClient);
     int nChanged = 0;
     for (int y = 0; y < rcClient.bottom; ++y)
         for (int x = 0; x < rcClient.right; ++x) nChanged += pressed.At(x, y) != shown.At(x, y);
@@ -148,10 +148,9 @@ TEST(MapListBoxDrawItem, DrawsTheFirstTextForTheFocusOfAnEmptyList) {
     CMapListBox list;
     list.m_pTexts->Add("first");
     list.m_pTexts->Add("second");
-    ScreenDC screen;
-    MemoryCanvas canvas(screen, 100, 18);
+    Canvas canvas(100, 18, kWhite);
     ASSERT_TRUE(canvas.IsValid());
-    const HDC hDC = canvas.GetSafeHdc();
+    const HDC hDC = canvas.Dc();
 
     DRAWITEMSTRUCT request = {};
     request.CtlType = ODT_LISTBOX;
@@ -162,14 +161,14 @@ TEST(MapListBoxDrawItem, DrawsTheFirstTextForTheFocusOfAnEmptyList) {
     request.rcItem = RECT{0, 0, 100, 18};
     list.DrawItem(&request);
     EXPECT_EQ(request.itemID, 0u);
-    const PixelCapture shown(hDC, request.rcItem);
-    EXPECT_TRUE(LookOf(shown, request.rcItem, RGB(255, 255, 255)).bCellAtOneOne);
+    const Image shown = canvas.Pixels();
+    EXPECT_TRUE(LookOf(shown, request.rcItem, kWhite).bCellAtOneOne);
 
     CMapListBox empty;
-    canvas.Whiten();
+    canvas.Fill(kWhite);
     request.itemID = static_cast<UINT>(-1);
     empty.DrawItem(&request);
-    EXPECT_EQ(LookOf(PixelCapture(hDC, request.rcItem), request.rcItem, RGB(255, 255, 255)).nCellPixels, 0);
+    EXPECT_EQ(LookOf(canvas.Pixels(), request.rcItem, kWhite).nCellPixels, 0);
 }
 
 TEST(MapListBoxMeasureItem, GivesEighteenPixels) {
@@ -182,13 +181,12 @@ TEST(MapListBoxMeasureItem, GivesEighteenPixels) {
 }
 
 TEST(DrawItemTextAt, StartsOnePixelRightAndDownOfTheRectangle) {
-    ScreenDC screen;
-    MemoryCanvas canvas(screen, 120, 60);
+    Canvas canvas(120, 60, kWhite);
     ASSERT_TRUE(canvas.IsValid());
-    const HDC hDC = canvas.GetSafeHdc();
+    const HDC hDC = canvas.Dc();
     const RECT rcItem = {0, 36, 120, 54};
     DrawItemText(rcItem, CDC::FromHandle(hDC), "abc");
-    const PixelCapture shown(hDC, RECT{0, 0, 120, 60});
+    const Image shown = canvas.Pixels();
     EXPECT_EQ(shown.At(1, 37), kCell);
     EXPECT_NE(shown.At(0, 37), kCell);
     EXPECT_NE(shown.At(1, 36), kCell);

@@ -2,7 +2,7 @@
 // never with a palette object.
 #include "bmp_file_builder.h"
 #include "fixture_dib.h"
-#include "pixel_capture.h"
+#include "tests/support/pixel_capture.h"
 #include "skin/screen_dc.h"
 #include "skin/dib_shared.h"
 #include "skin/dib_source.h"
@@ -32,7 +32,7 @@ protected:
 void ExpectShows(CDibSurface& surface, const FixtureDib& dib) {
     ASSERT_EQ(surface.m_bm.bmWidth, dib.nWidth);
     ASSERT_EQ(surface.m_bm.bmHeight, dib.nHeight);
-    const PixelCapture shown(surface.m_hMemDC, RECT{0, 0, dib.nWidth, dib.nHeight});
+    const Image shown = CaptureDc(surface.m_hMemDC, RECT{0, 0, dib.nWidth, dib.nHeight});
     ASSERT_TRUE(shown.IsValid());
     int nWrong = 0;
     for (int y = 0; y < dib.nHeight; ++y)
@@ -69,10 +69,10 @@ TEST_F(TrueColorSurface, EveryPaletteSelectionRefreshesTheColourCount) {
 TEST_F(TrueColorSurface, BlitCopiesTheBitmapIntoTheTarget) {
     auto surface = Make("OKU");
     ASSERT_TRUE(surface->Create());
-    const MemoryCanvas target(m_screen, 70, 30);
+    const Canvas target(70, 30, RGB(255, 255, 255));
     ASSERT_TRUE(target.IsValid());
-    EXPECT_TRUE(surface->Blit(CDC::FromHandle(target.GetSafeHdc()), 5, 3, 58, 22, SRCCOPY));
-    const PixelCapture shown(target.GetSafeHdc(), RECT{5, 3, 63, 25});
+    EXPECT_TRUE(surface->Blit(CDC::FromHandle(target.Dc()), 5, 3, 58, 22, SRCCOPY));
+    const Image shown = CaptureDc(target.Dc(), RECT{5, 3, 63, 25});
     const FixtureDib dib = LoadFixtureDib("OKU");
     EXPECT_EQ(shown.At(0, 0), dib.At(0, 0));
     EXPECT_EQ(shown.At(57, 21), dib.At(57, 21));

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/e2e/harness/dialog_template.h"
-#include "tests/e2e/harness/image.h"
+#include "tests/support/pixel_capture.h"
 
 namespace e2e {
 

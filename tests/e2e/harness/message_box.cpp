@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "tests/e2e/harness/image.h"
 #include "tests/e2e/harness/user_input.h"
 #include "tests/e2e/harness/wait.h"
 #include "tests/e2e/harness/window_query.h"
+#include "tests/support/pixel_capture.h"
 
 namespace e2e {
 namespace {

@@ -1,25 +1,13 @@
-// Pixel images: capture, .bmp files, drawing canvases.
-#include "tests/e2e/harness/image.h"
+// Reading and writing uncompressed .bmp files, top row first in memory.
+#include "tests/e2e/harness/bmp_file.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace e2e {
 namespace {
-
-BITMAPINFO TopDownInfo(int width, int height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
 
 COLORREF FromBgr(BYTE blue, BYTE green, BYTE red) { return RGB(red, green, blue); }
 
@@ -31,52 +19,6 @@ T ReadAt(const std::vector<BYTE>& bytes, size_t offset) {
 }
 
 }  // namespace
-
-Canvas::Canvas(int width, int height, COLORREF fill) : m_width(width), m_height(height) {
-    BITMAPINFO info = TopDownInfo(width, height);
-    void* bits = nullptr;
-    m_hdc = CreateCompatibleDC(nullptr);
-    m_hBitmap = CreateDIBSection(m_hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_bits = static_cast<const DWORD*>(bits);
-    if (!m_hdc || !m_hBitmap) return;
-    m_hOldBitmap = SelectObject(m_hdc, m_hBitmap);
-    HBRUSH brush = CreateSolidBrush(fill);
-    RECT all = {0, 0, width, height};
-    FillRect(m_hdc, &all, brush);
-    DeleteObject(brush);
-}
-
-Canvas::~Canvas() {
-    if (m_hOldBitmap) SelectObject(m_hdc, m_hOldBitmap);
-    if (m_hBitmap) DeleteObject(m_hBitmap);
-    if (m_hdc) DeleteDC(m_hdc);
-}
-
-Image Canvas::Pixels() const {
-    Image image;
-    if (!m_bits) return image;
-    GdiFlush();
-    image.width = m_width;
-    image.height = m_height;
-    image.pixels.reserve(static_cast<size_t>(m_width) * m_height);
-    for (int i = 0; i < m_width * m_height; ++i) {
-        const DWORD bgra = m_bits[i];
-        image.pixels.push_back(FromBgr(bgra & 0xFF, (bgra >> 8) & 0xFF, (bgra >> 16) & 0xFF));
-    }
-    return image;
-}
-
-Image CaptureScreen(const RECT& screenRect) {
-    const int width = screenRect.right - screenRect.left;
-    const int height = screenRect.bottom - screenRect.top;
-    Canvas canvas(width, height, RGB(0, 0, 0));
-    HDC screen = GetDC(nullptr);
-    if (!screen) return {};
-    const BOOL copied =
-        BitBlt(canvas.Dc(), 0, 0, width, height, screen, screenRect.left, screenRect.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return copied ? canvas.Pixels() : Image{};
-}
 
 std::optional<Image> LoadBmpFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -145,20 +87,6 @@ bool SaveBmpFile(const Image& image, const std::string& path) {
     file.write(reinterpret_cast<const char*>(&info), sizeof info);
     file.write(reinterpret_cast<const char*>(data.data()), data.size());
     return static_cast<bool>(file);
-}
-
-bool Near(COLORREF a, COLORREF b, int tolerance) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
-           std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
-size_t CountDifferences(const Image& a, const Image& b, int tolerance) {
-    if (a.width != b.width || a.height != b.height) return std::max(a.pixels.size(), b.pixels.size());
-    size_t differences = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        if (!Near(a.pixels[i], b.pixels[i], tolerance)) ++differences;
-    return differences;
 }
 
 }  // namespace e2e
