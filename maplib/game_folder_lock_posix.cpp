@@ -6,8 +6,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// O_NOFOLLOW: a link planted at the lock's name cannot make us create a file elsewhere.
 bool GameFolderLock::OpenFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     m_handle = fd;
     m_failed = false;

@@ -105,24 +105,26 @@ TEST_F(SettingsFile, ReadOnlySlotRefusesAsAnOrdinaryUser) {
 
 using GameFolder = CliTest;
 
-// A link planted where the install writes a file of its own (its staged copies, its journal) or
-// keeps the earlier slot file: those are made new or moved by name, so nothing lands outside the
-// game folder through the link.
+// A link planted where the install writes a file of its own (its lock, its staged copies, its
+// journal) or keeps the earlier slot file: those are made new, opened without following a link or
+// moved by name, so nothing lands outside the game folder through the link.
 TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
     const CliMap rivers{"RIVERS1", "Twin Rivers"};
     AddMap(rivers);
     SetFolders();
     const struct {
         const char* name;
-        int exitCode;  // 1: refused with the system's text for a name already taken
+        int exitCode;  // 1: refused with the system's text for the error
+        int error;
     } cases[] = {
-        {"SCM01EA.ini.pellorin-new", 1},
-        {"SCM01EA.bin.pellorin-new", 1},
-        {".pellorin-journal.new", 1},
-        {"SCM01EA.ini.pellorin-old", 0},
+        {".pellorin.lock", 1, ELOOP},
+        {"SCM01EA.ini.pellorin-new", 1, EEXIST},
+        {"SCM01EA.bin.pellorin-new", 1, EEXIST},
+        {".pellorin-journal.new", 1, EEXIST},
+        {"SCM01EA.ini.pellorin-old", 0, 0},
     };
     const std::string outside = m_root / "outside";
-    for (const auto& [name, exitCode] : cases) {
+    for (const auto& [name, exitCode, error] : cases) {
         SCOPED_TRACE(name);
         PutOldSlot();
         const std::string link = m_game + "/" + name;
@@ -134,7 +136,7 @@ TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
             ExpectSlotHolds(rivers);
             ASSERT_EQ(RunCli({"kill"}).exitCode, 0);
         } else {
-            EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(EEXIST) + "\n");
+            EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(error) + "\n");
             ExpectOldSlot();
         }
         unlink(link.c_str());
