@@ -1,5 +1,6 @@
 // Filling the list: rows in the folder's order, the first one highlighted, each map once after
-// a refresh; and an .ini that cannot be read ends the fill with the rows before it kept.
+// a refresh; an .ini that cannot be read ends the fill with the rows before it kept; and an .ini
+// of gigabytes without a line feed lists by its name while every other map lists and installs.
 #include "tests/e2e/harness/unreadable_file.h"
 #include "tests/e2e/harness/user_input.h"
 #include "tests/e2e/harness/wait.h"
@@ -83,6 +84,40 @@ TEST_F(Fill, UnreadableIniKeepsTheRowsBeforeIt) {
     ExpectMessage(message, BoxIcon::Exclamation);
     EXPECT_EQ(ListCount(), static_cast<int>(before));
     ExpectListShows(kept);
+}
+
+// A 3 GiB file (sparse: it costs no disk) is one line to a reader that reads whole lines, more
+// than a 32-bit program can hold.
+bool MakeEndlessIni(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    size.QuadPart = 3LL << 30;
+    const bool made = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return made;
+}
+
+TEST_F(Fill, EndlessIniListsByItsNameAndTheOthersStillInstall) {
+    AddStandardMaps(6);
+    MapFiles endless = MakeMap("endless", "");
+    ASSERT_TRUE(MakeEndlessIni(m_mapDir + "\\endless.ini"));
+    ASSERT_TRUE(WriteFileBytes(m_mapDir + "\\endless.bin", endless.binBytes));
+    m_maps.push_back(endless);
+    StoreFolders();
+    Launch();
+    const std::vector<std::string> rows = ListedEntries();
+    ASSERT_EQ(ListCount(), 7) << "every map lists";
+    ExpectListShows(rows);
+
+    // The last row of the folder's order comes after the endless file, or is it; a row that is
+    // not the endless one installs.
+    const int last = static_cast<int>(rows.size()) - 1;
+    const int row = rows[last] == "endless" ? last - 1 : last;
+    ClickRow(row);
+    ClickControl(kOkButton);
+    ExpectInstalled(Map(rows[row]));
+    EXPECT_TRUE(WaitUntilClosed());
 }
 
 }  // namespace
