@@ -69,13 +69,20 @@ TEST_F(Skin, ButtonShowsDownBitmapWhileHeld) {
         const Image up = ResourceBitmap(std::string(button.bitmap) + "U");
         const Image down = ResourceBitmap(std::string(button.bitmap) + "D");
         BringToFront(m_hDialog);
-        const POINT centre = CentreOf(WindowScreenRect(Control(button.id)));
+        const RECT place = WindowScreenRect(Control(button.id));
+        const POINT centre = CentreOf(place);
         MoveMouse(centre);
         LeftButton(true, centre);
-        EXPECT_EQ(ButtonDifferences(button.id, down), 0u) << button.bitmap << " held";
-        // Leaving the button before letting go shows it released and clicks nothing. The move
-        // is repeated while waiting: a late pointer update may have put the mouse back.
-        const RECT place = WindowScreenRect(Control(button.id));
+        // The moves are repeated while waiting: a late pointer update of the display (of the
+        // moves away from the button before) may have put the mouse elsewhere.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                MoveMouse(centre);
+                return CountDifferences(CaptureScreen(place), down) == 0;
+            },
+            5000))
+            << button.bitmap << " held";
+        // Leaving the button before letting go shows it released and clicks nothing.
         EXPECT_TRUE(WaitUntil(
             [&] {
                 MoveMouse(away);
