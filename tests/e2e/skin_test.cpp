@@ -71,25 +71,21 @@ TEST_F(Skin, ButtonShowsDownBitmapWhileHeld) {
         BringToFront(m_hDialog);
         const RECT place = WindowScreenRect(Control(button.id));
         const POINT centre = CentreOf(place);
+        // The move is repeated while waiting: a late pointer update of the display may have put
+        // the mouse back where it was.
+        const auto showsWithMouseAt = [&](POINT mouse, const Image& bitmap) {
+            return WaitUntil(
+                [&] {
+                    MoveMouse(mouse);
+                    return CountDifferences(CaptureScreen(place), bitmap) == 0;
+                },
+                5000);
+        };
         MoveMouse(centre);
         LeftButton(true, centre);
-        // The moves are repeated while waiting: a late pointer update of the display (of the
-        // moves away from the button before) may have put the mouse elsewhere.
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                MoveMouse(centre);
-                return CountDifferences(CaptureScreen(place), down) == 0;
-            },
-            5000))
-            << button.bitmap << " held";
+        EXPECT_TRUE(showsWithMouseAt(centre, down)) << button.bitmap << " held";
         // Leaving the button before letting go shows it released and clicks nothing.
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                MoveMouse(away);
-                return CountDifferences(CaptureScreen(place), up) == 0;
-            },
-            5000))
-            << button.bitmap << " left";
+        EXPECT_TRUE(showsWithMouseAt(away, up)) << button.bitmap << " left";
         LeftButton(false, away);
     }
     // Input after the releases has been handled, so anything they did would show by now.
