@@ -122,13 +122,9 @@ void MapPairWriter::Stage(const std::string& base, const PairFile& ini, const Pa
         m_temporary.insert(path);
         if (!WriteTo(*file, path)) return WriteFailed(base, LastSystemError());
     }
-    if (staged.binExists) {
-        staged.binBackup = staged.binTarget + kBackupSuffix;
-        m_temporary.insert(staged.binBackup);
-        if (!platform::CopyFileDurably(staged.binTarget, staged.binBackup)) {
-            return WriteFailed(base, LastSystemError());
-        }
-    }
+    staged.iniExists = iniExists;
+    staged.iniBackup = staged.iniTarget + kBackupSuffix;
+    staged.binBackup = staged.binTarget + kBackupSuffix;
     m_result.importedBases.push_back(base);
     m_staged.push_back(std::move(staged));
 }
@@ -136,25 +132,19 @@ void MapPairWriter::Stage(const std::string& base, const PairFile& ini, const Pa
 void MapPairWriter::PlaceStaged() {
     std::vector<std::string> placed;
     for (const StagedPair& staged : m_staged) {
-        if (!import_files::FlushFile(staged.binTemporary) || !import_files::FlushFile(staged.iniTemporary) ||
-            !platform::MoveFileOver(staged.binTemporary, staged.binTarget)) {
+        if (!import_files::FlushFile(staged.binTemporary) || !import_files::FlushFile(staged.iniTemporary)) {
             Unstage(staged.base, LastSystemError());
             continue;
         }
-        m_temporary.erase(staged.binTemporary);
-        if (!platform::MoveFileOver(staged.iniTemporary, staged.iniTarget)) {
-            const unsigned long error = LastSystemError();
-            // Best effort; when the earlier bin file cannot be put back, its copy stays beside it.
-            if (staged.binExists) {
-                platform::MoveFileOver(staged.binBackup, staged.binTarget);
-                m_temporary.erase(staged.binBackup);
-            } else {
-                platform::DeleteFileAt(staged.binTarget);
-            }
-            Unstage(staged.base, error);
+        if (const auto error = Place(staged)) {
+            Unstage(staged.base, *error);
             continue;
         }
+        m_temporary.erase(staged.binTemporary);
         m_temporary.erase(staged.iniTemporary);
+        // Best effort: a saved copy that cannot be deleted stays under a name the list never shows.
+        if (staged.iniExists) platform::DeleteFileAt(staged.iniBackup);
+        if (staged.binExists) platform::DeleteFileAt(staged.binBackup);
         m_folderNames.Add(staged.iniName);
         m_folderNames.Add(staged.binName);
         placed.push_back(staged.base);
@@ -165,6 +155,25 @@ void MapPairWriter::PlaceStaged() {
     }
     m_staged.clear();
     RemoveTemporaryFiles();
+}
+
+std::optional<unsigned long> MapPairWriter::Place(const StagedPair& staged) {
+    struct Move {
+        std::string from, to;
+    };
+    std::vector<Move> moves;
+    if (staged.iniExists) moves.push_back({staged.iniTarget, staged.iniBackup});
+    if (staged.binExists) moves.push_back({staged.binTarget, staged.binBackup});
+    moves.push_back({staged.binTemporary, staged.binTarget});
+    moves.push_back({staged.iniTemporary, staged.iniTarget});
+    for (std::size_t done = 0; done < moves.size(); ++done) {
+        if (platform::MoveFileOver(moves[done].from, moves[done].to)) continue;
+        const unsigned long error = LastSystemError();
+        // Best effort; a saved copy that cannot be put back stays, as it is then the only one.
+        while (done-- > 0) platform::MoveFileOver(moves[done].to, moves[done].from);
+        return error;
+    }
+    return std::nullopt;
 }
 
 void MapPairWriter::Unstage(const std::string& base, unsigned long error) {

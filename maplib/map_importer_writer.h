@@ -3,6 +3,7 @@
 // temporary names, flushed and moved into place, so that the folder never shows half a pair.
 #pragma once
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,11 +46,8 @@ public:
     // Decides what becomes of the pair (left alone when the same, kept on No) and writes its new
     // files under temporary names.
     void Stage(const std::string& base, const PairFile& ini, const PairFile& bin);
-    // Flushes the staged files, then moves each pair into place: the bin file first, then the ini
-    // file. The list shows a map by its ini file, so a new pair shows only once both files are
-    // there; an earlier bin file is put back when the ini file cannot be placed, so the folder
-    // always holds whole pairs. Flushing all files before moving any costs far less than a flush
-    // after each file.
+    // Flushes the staged files, then moves each pair into place. Flushing all files before moving
+    // any costs far less than a flush after each file.
     void PlaceStaged();
 
 private:
@@ -59,9 +57,15 @@ private:
         std::string iniName, binName;  // as they are or will be in the map folder
         std::string iniTarget, binTarget;
         std::string iniTemporary, binTemporary;
-        std::string binBackup;  // a copy of the earlier bin file, when there was one
-        bool binExists = false;
+        std::string iniBackup, binBackup;  // where the earlier files wait while the new ones move in
+        bool iniExists = false, binExists = false;
     };
+
+    // Moves the earlier pair aside, ini file first, then the new pair in, bin file first. The list
+    // shows a map by its ini file, so whenever the moves stop it shows the earlier pair whole, no
+    // pair, or the new pair whole, never a new bin file beside an earlier ini file. A failed move
+    // puts back what moved and gives the system error of the failure.
+    std::optional<unsigned long> Place(const StagedPair& staged);
 
     // Takes back a staged pair that could not be placed: not imported after all.
     void Unstage(const std::string& base, unsigned long error);
