@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "maplib/map_dir_message.h"
 #include "maplib/map_importer_names.h"
 #include "maplib/map_importer_writer.h"
 #include "maplib/platform.h"
@@ -218,7 +219,7 @@ MapImporter::Result MapImporter::Import(const std::vector<std::string>& paths, c
                                         const ReplaceQuestion& askReplace, const Progress& progress) {
     Result result;
     if (mapDir.empty()) {
-        result.refusals.push_back(kNoMapDirText);
+        result.refusals.push_back(kNoMapsText);
         return result;
     }
     Importer importer(mapDir, askReplace, result);

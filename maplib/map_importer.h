@@ -25,8 +25,6 @@ public:
     static constexpr std::uint64_t kPairSizeLimit = std::uint64_t{256} << 20;
 
     // The texts of the messages. %1, %2 and %3 stand for the names that Text fills in.
-    static constexpr const char* kNoMapDirText =
-        "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
     static constexpr const char* kReplaceQuestionText =
         "A map named %1 is already in your map folder, with other contents.\r\nReplace it?";
     static constexpr const char* kUnreadableText = "%1 could not be read: %2";

@@ -3,6 +3,7 @@
 #include "maplib/map_installer.h"
 
 #include "maplib/game_folder_lock.h"
+#include "maplib/map_dir_message.h"
 #include "maplib/platform.h"
 #include "maplib/slot_change.h"
 #include "maplib/system_error.h"
@@ -13,8 +14,6 @@ const char kNoSelectionText[] =
     "Please Select a Map From the List then Press OK\r\nYou may also Double Click to select a Map.\r\n";
 const char kNoExeDirText[] =
     "Dude! You need to set your Taldrin Executable Dir.\r\nClick the Settings button'.";
-const char kNoMapsText[] =
-    "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
 const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.";
 // After a change of the slot whose settings could not be saved; the reason follows.
 const char kInstalledUnsavedText[] =

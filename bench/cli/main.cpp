@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "bench/median.h"
 
 extern char** environ;
 
@@ -128,11 +129,6 @@ Maps FromBaseline(const std::string& out) {
     return maps;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +151,7 @@ int main(int argc, char** argv) {
             cliTimes.push_back(RunProgram(cli).milliseconds);
             baselineTimes.push_back(RunProgram(baseline).milliseconds);
         }
-        const double cliMs = Median(cliTimes), baselineMs = Median(baselineTimes);
+        const double cliMs = bench::Median(cliTimes), baselineMs = bench::Median(baselineTimes);
         std::printf("maps: %d, runs: %d (medians, whole processes, stdout read from a pipe)\n", maps, runs);
         std::printf("pellorin-cli list --json: %8.2f ms\n", cliMs);
         std::printf("baseline (least code):    %8.2f ms\n", baselineMs);

@@ -1,7 +1,6 @@
 // bench_import: MapImporter::Import of an archive of 1,000 maps (about 100 MB) into an empty map
 // folder, beside `unzip -o` of the same archive followed by `sync`. Both must leave the files on
 // disk; each is run several times, alternately, and the medians are compared.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/median.h"
 #include "maplib/map_importer.h"
 #include "tests/maplib/zip_builder.h"
 
@@ -78,11 +78,6 @@ void Fresh(const fs::path& dir) {
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -117,7 +112,7 @@ int main() {
                     import.back());
     }
     fs::remove_all(work);
-    const double baselineMedian = Median(baseline), importMedian = Median(import);
+    const double baselineMedian = bench::Median(baseline), importMedian = bench::Median(import);
     std::printf("unzip -o + sync (median of %d): %.3f s\n", kRounds, baselineMedian);
     std::printf("MapImporter::Import (median of %d): %.3f s\n", kRounds, importMedian);
     std::printf("ratio import / baseline: %.2f (goal: at most 1.5)\n", importMedian / baselineMedian);

@@ -1,6 +1,5 @@
 // bench_scan: the time of MapCatalog::Scan over a folder of maps, beside the baseline scan.
 // Usage: bench_scan [maps (10000)] [runs (9)]
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/scan/baseline.h"
 #include "maplib/map_catalog.h"
 
@@ -62,12 +62,6 @@ double MillisecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,8 +89,8 @@ int main(int argc, char** argv) {
                      maps, baselineTitles, scanEntries);
         return 1;
     }
-    const double baselineMedian = Median(baselineTimes);
-    const double scanMedian = Median(scanTimes);
+    const double baselineMedian = bench::Median(baselineTimes);
+    const double scanMedian = bench::Median(scanTimes);
     std::printf("maps: %d, runs: %d (medians)\n", maps, runs);
     std::printf("baseline scan:    %8.2f ms\n", baselineMedian);
     std::printf("MapCatalog::Scan: %8.2f ms\n", scanMedian);

@@ -3,7 +3,6 @@
 
 #include <psapi.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace bench {
@@ -17,13 +16,6 @@ double NowMs() {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 PeakMemory PeakMemoryOf(HANDLE process) {

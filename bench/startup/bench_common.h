@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace bench {
 
 // Milliseconds since an arbitrary start, with the performance counter's resolution.
 double NowMs();
-double Median(std::vector<double> values);
 
 struct PeakMemory {
     double workingSetMiB = 0;

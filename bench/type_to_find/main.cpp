@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/median.h"
 #include "skin/type_to_find.h"
 
 namespace {
@@ -45,11 +46,6 @@ double MicrosecondsPerKey(int keys, Work work) {
     const auto start = std::chrono::steady_clock::now();
     for (int key = 0; key < keys; ++key) work(key);
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / keys;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -94,7 +90,7 @@ int main(int argc, char** argv) {
                 sink += row;
             }));
         }
-        const double f = Median(finder), p = Median(plain);
+        const double f = bench::Median(finder), p = bench::Median(plain);
         std::printf("%-24s TypeToFind %8.2f  plain scan %8.2f  ratio %.2f\n", kind.name, f, p, f / p);
     }
     std::printf("(sum of the rows found: %ld)\n", sink);
