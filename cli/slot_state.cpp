@@ -1,13 +1,12 @@
 // Telling which map the slot holds: sizes first, then the bytes of both files.
 #include "cli/slot_state.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "cli/map_lookup.h"
+#include "maplib/file_bytes.h"
 #include "maplib/map_installer.h"
 #include "maplib/platform.h"
-#include "maplib/system_error.h"
 
 namespace {
 
@@ -22,37 +21,6 @@ FilePair FilesOf(const std::string& dir, const std::string& base) {
     return {platform::ResolveName(dir, base + kIni), platform::ResolveName(dir, base + kBin)};
 }
 
-// Appends pieces of the file until the buffer holds at least want bytes or the file has ended.
-bool Fill(platform::TextFile& file, std::string& buffer, std::size_t want) {
-    const char* data = nullptr;
-    std::size_t size = 0;
-    while (buffer.size() < want) {
-        if (!file.Read(data, size)) return false;
-        buffer.append(data, size);
-    }
-    return true;
-}
-
-bool SameBytes(const std::string& a, const std::string& b) {
-    platform::TextFile fileA, fileB;
-    if (!fileA.Open(a) || !fileB.Open(b)) return false;
-    std::string bufferA, bufferB;
-    const std::size_t want = platform::TextFile::kBufferSize;
-    try {
-        for (;;) {
-            const bool moreA = Fill(fileA, bufferA, want);
-            const bool moreB = Fill(fileB, bufferB, want);
-            const std::size_t common = std::min(bufferA.size(), bufferB.size());
-            if (bufferA.compare(0, common, bufferB, 0, common) != 0) return false;
-            bufferA.erase(0, common);
-            bufferB.erase(0, common);
-            if (!moreA || !moreB) return !moreA && !moreB && bufferA.empty() && bufferB.empty();
-        }
-    } catch (const FileReadError&) {
-        return false;  // a file that cannot be read is not known to hold the map
-    }
-}
-
 class SlotComparison {
 public:
     SlotComparison(const FilePair& slot, const platform::FileInfo& ini, const platform::FileInfo& bin)
@@ -63,8 +31,8 @@ public:
         const auto ini = platform::StatFile(map.ini);
         if (!ini || ini->size != m_iniSize) return false;
         const auto bin = platform::StatFile(map.bin);
-        return bin && bin->size == m_binSize && SameBytes(map.ini, m_slot.ini) &&
-               SameBytes(map.bin, m_slot.bin);
+        return bin && bin->size == m_binSize && SameFileBytes(map.ini, m_slot.ini) &&
+               SameFileBytes(map.bin, m_slot.bin);
     }
 
 private:

@@ -3,8 +3,8 @@
 #include "maplib/map_importer_writer.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "maplib/file_bytes.h"
 #include "maplib/map_importer_files.h"
 #include "maplib/platform.h"
 #include "maplib/system_error.h"
@@ -14,40 +14,8 @@ namespace {
 const char kTemporarySuffix[] = ".pellorin-import";
 const char kBackupSuffix[] = ".pellorin-kept";
 
-// Whether the file holds exactly these bytes, or the same bytes as another file.
-class FileComparison {
-public:
-    static bool HasBytes(const std::string& path, const std::string& bytes) {
-        std::ifstream in(path, std::ios::binary);
-        std::string block(1 << 16, '\0');
-        std::size_t done = 0;
-        while (in) {
-            in.read(&block[0], static_cast<std::streamsize>(block.size()));
-            const std::size_t count = static_cast<std::size_t>(in.gcount());
-            if (count > bytes.size() - done || bytes.compare(done, count, block, 0, count) != 0) return false;
-            done += count;
-        }
-        return in.eof() && done == bytes.size();
-    }
-    static bool SameBytes(const std::string& a, const std::string& b) {
-        std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
-        std::string blockA(1 << 16, '\0'), blockB(1 << 16, '\0');
-        while (first && second) {
-            first.read(&blockA[0], static_cast<std::streamsize>(blockA.size()));
-            second.read(&blockB[0], static_cast<std::streamsize>(blockB.size()));
-            if (first.gcount() != second.gcount() ||
-                blockA.compare(0, static_cast<std::size_t>(first.gcount()), blockB, 0,
-                               static_cast<std::size_t>(second.gcount())) != 0) {
-                return false;
-            }
-        }
-        return first.eof() && second.eof();
-    }
-};
-
 bool SameAs(const PairFile& file, const std::string& path) {
-    return file.sourcePath.empty() ? FileComparison::HasBytes(path, file.bytes)
-                                   : FileComparison::SameBytes(file.sourcePath, path);
+    return file.sourcePath.empty() ? FileHoldsBytes(path, file.bytes) : SameFileBytes(file.sourcePath, path);
 }
 
 bool WriteTo(const PairFile& file, const std::string& path) {
