@@ -1,7 +1,7 @@
 // What the slot's own files may hold that this program did not write: a journal planted or made
 // up, half a slot left by another tool, settings that name another map than the slot holds.
-#include "maplib/platform.h"
-#include "maplib/slot_journal.h"
+#include "maplib/platform/platform.h"
+#include "maplib/slot/slot_journal.h"
 #include "tests/maplib/installer_fixture.h"
 
 namespace {

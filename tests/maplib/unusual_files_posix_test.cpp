@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "maplib/map_catalog.h"
-#include "maplib/slot_journal.h"
+#include "maplib/slot/slot_journal.h"
 #include "tests/maplib/installer_fixture.h"
 
 namespace {
