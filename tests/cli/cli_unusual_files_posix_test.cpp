@@ -1,0 +1,200 @@
+// The native program among files that are not what their names promise (FIFOs, devices, a
+// settings file too large to be one, links to nowhere at its staging names) and with a settings
+// save that fails at one of its renames. Each run has a time and a memory limit, so that a run
+// that would hang or eat all memory fails instead.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "maplib/slot/slot_journal.h"
+#include "tests/cli/cli_fixture.h"
+
+namespace {
+
+const CliMap kRivers{"RIVERS1", "Twin Rivers"};
+const CliMap kDesert{"desert_v1.0", "Dune Sea"};
+const unsigned kSecondsLimit = 10;
+const rlim_t kMemoryLimit = rlim_t{1} << 30;
+
+// Runs the command with stdout and stderr in files; exitCode -1 when it did not end by itself
+// within the time limit or was ended by a signal (an exception nobody caught).
+CliRun RunLimited(const std::vector<std::string>& command, const std::string& scratch) {
+    const std::string outPath = scratch + "/out", errPath = scratch + "/err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || dup2(in, 0) < 0)
+            _exit(127);
+        const rlimit memory = {kMemoryLimit, kMemoryLimit};
+        setrlimit(RLIMIT_AS, &memory);
+        alarm(kSecondsLimit);  // survives the exec: a hung run ends by SIGALRM
+        std::vector<char*> argv;
+        for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    CliRun run;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    run.out = ReadFile(outPath).value_or("");
+    run.err = ReadFile(errPath).value_or("");
+    return run;
+}
+
+class UnusualFiles : public CliTest {
+protected:
+    CliRun Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {CliPath()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return RunLimited(command, m_scratch.path());
+    }
+    // The program run under strace, which makes the first rename of the settings file fail.
+    CliRun RunWithSettingsRenameFailing(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {"strace", "-qq",
+                                            "-o",     "/dev/null",
+                                            "-P",     CliSettingsFile(),
+                                            "-e",     "trace=rename,renameat,renameat2",
+                                            "-e",     "inject=rename,renameat,renameat2:error=EIO:when=1",
+                                            CliPath()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return RunLimited(command, m_scratch.path());
+    }
+    static void MakeFifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path; }
+    static bool IsLink(const std::string& path) {
+        struct stat status;
+        return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    }
+    std::string InstalledText(const CliMap& map) const {
+        return map.Entry() + " transfered to scm01ea\n Select 'Green Acres' to play this map.\n";
+    }
+
+    TempDir m_scratch;
+};
+
+// A FIFO where a map's .ini belongs lists by its name without waiting for a writer; one where a
+// .bin belongs refuses its install by name while the game folder's lock is free again at once;
+// the other maps list and install.
+TEST_F(UnusualFiles, FifosAmongTheMapsNeitherHangNorHideTheOthers) {
+    AddMap(kRivers);
+    MakeFifo(m_maps + "/fifo001.ini");
+    WriteFile(m_maps + "/fifo001.bin", "bin");
+    WriteFile(m_maps + "/fifobin.ini", "[Basic]\nName=Fifo Bin\n");
+    MakeFifo(m_maps + "/fifobin.bin");
+    SetFolders();
+    PutOldSlot();
+
+    const CliRun list = Run({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    for (const std::string entry : {"fifo001\n", "rivers1  :  Twin Rivers\n", "fifobin  :  Fifo Bin\n"})
+        EXPECT_NE(list.out.find(entry), std::string::npos) << list.out;
+
+    const CliRun fifo = Run({"install", "fifobin"});
+    EXPECT_EQ(fifo.exitCode, 1);
+    EXPECT_NE(fifo.err.find(m_maps + "/fifobin.bin"), std::string::npos) << fifo.err;
+    ExpectOldSlot();
+
+    const CliRun rivers = Run({"install", "RIVERS1"});
+    EXPECT_EQ(rivers.exitCode, 0) << rivers.err;
+    ExpectSlotHolds(kRivers);
+}
+
+// A FIFO given to import is refused by name, and nothing is written.
+TEST_F(UnusualFiles, AFifoToImportIsRefusedByName) {
+    SetFolders();
+    const std::string zip = m_root / "pack.zip";
+    MakeFifo(zip);
+    const CliRun run = Run({"import", "--keep", zip});
+    EXPECT_NE(run.exitCode, -1) << "the import waited for a writer of the FIFO";
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find(zip), std::string::npos) << run.err;
+    EXPECT_EQ(FolderNames(m_maps), std::vector<std::string>{});
+}
+
+// The settings file a FIFO, a link to an endless device, or larger than any settings file: every
+// command says it cannot read it, and none writes over it.
+TEST_F(UnusualFiles, ASettingsFileThatIsNoneIsReportedAndKept) {
+    SetFolders();
+    const std::string file = CliSettingsFile();
+    const std::string large = "[TaldrinMap]\n" + std::string(2 << 20, ';') + "\nMapDir=" + m_maps + "\n";
+    const struct {
+        const char* name;
+        int kind;  // 0 a FIFO, 1 a link to /dev/zero, 2 a file of 2 MiB of comments
+    } cases[] = {{"a FIFO", 0}, {"a link to /dev/zero", 1}, {"a file of 2 MiB", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(file.c_str());
+        if (c.kind == 0) MakeFifo(file);
+        if (c.kind == 1) {
+            ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0);
+        }
+        if (c.kind == 2) WriteFile(file, large);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"status"}, {"list"}, {"config", "--game", m_maps}}) {
+            const CliRun run = Run(arguments);
+            EXPECT_EQ(run.exitCode, 1) << arguments.front();
+            EXPECT_EQ(run.err.rfind("pellorin-cli: cannot read the settings: " + file + ": ", 0), 0u)
+                << arguments.front() << ": " << run.err;
+        }
+        struct stat status;
+        ASSERT_EQ(lstat(file.c_str(), &status), 0);
+        const bool kept = c.kind == 0   ? S_ISFIFO(status.st_mode)
+                          : c.kind == 1 ? S_ISLNK(status.st_mode)
+                                        : ReadFile(file) == large;
+        EXPECT_TRUE(kept) << "the settings file was written over";
+    }
+}
+
+// A link to nowhere at a name the install stages under: removed as a link, the install goes on.
+TEST_F(UnusualFiles, ALinkToNowhereAtAStagingNameIsRemovedAndTheInstallGoesOn) {
+    AddMap(kRivers);
+    SetFolders();
+    for (const std::string& name :
+         {slot_files::StagedName(0), slot_files::StagedName(1), std::string(slot_files::kJournal) + ".new"}) {
+        SCOPED_TRACE(name);
+        for (const char* extension : {".ini", ".bin"}) std::remove(SlotPath(extension).c_str());
+        const std::string target = m_root / "nowhere";
+        ASSERT_EQ(symlink(target.c_str(), (m_game + "/" + name).c_str()), 0);
+        const CliRun run = Run({"install", "RIVERS1"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run.out), InstalledText(kRivers));
+        ExpectSlotHolds(kRivers);
+        EXPECT_FALSE(IsLink(m_game + "/" + name));
+        EXPECT_FALSE(ReadFile(target));
+    }
+}
+
+// The settings save after an install fails at its rename: the map is in the slot and the run says
+// it could not be stored. The next status names the map the slot holds, and the earlier map is
+// not "in the slot already".
+TEST_F(UnusualFiles, ASettingsSaveThatFailsIsMadeGoodByTheNextRun) {
+    AddMaps({kRivers, kDesert});
+    SetFolders();
+    ASSERT_EQ(Run({"install", "RIVERS1"}).exitCode, 0);
+    for (const bool statusFirst : {true, false}) {
+        SCOPED_TRACE(statusFirst ? "status, then the earlier map" : "the earlier map at once");
+        ASSERT_EQ(Run({"install", "RIVERS1"}).exitCode, 0);
+        const CliRun failed = RunWithSettingsRenameFailing({"install", "desert_v1.0"});
+        EXPECT_EQ(failed.exitCode, 1) << failed.err;
+        EXPECT_NE(failed.err.find("could not be stored as the current map"), std::string::npos) << failed.err;
+        ExpectSlotHolds(kDesert);
+        if (statusFirst) {
+            const CliRun status = Run({"status"});
+            EXPECT_EQ(status.exitCode, 0) << status.err;
+            EXPECT_NE(status.out.find("\nCurrent Map: " + kDesert.Entry() + "\n"), std::string::npos)
+                << status.out;
+        }
+        const CliRun again = Run({"install", "RIVERS1"});
+        EXPECT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_EQ(Lines(again.out), InstalledText(kRivers));
+        ExpectSlotHolds(kRivers);
+    }
+}
+
+}  // namespace
