@@ -1,4 +1,5 @@
-// kill: the slot files deleted, both or neither, as the dialog's Kill button does.
+// kill: the slot files deleted, both or neither, as the dialog's Kill button does; an empty slot
+// is nothing to do.
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "maplib/slot/map_installer.h"
@@ -14,6 +15,7 @@ int RunKill() {
         if (!outcome.unsaved.empty()) return Report(kExitFailed, outcome.message);
         Say(outcome.message);
         return kExitDone;
+    case RemoveOutcome::SlotEmpty: Say("the slot holds no map"); return kExitDone;
     case RemoveOutcome::Busy: return Report(kExitBusy, outcome.message);
     case RemoveOutcome::DeleteFailed: return Report(kExitFailed, outcome.message);
     case RemoveOutcome::NoExeDir: break;

@@ -75,12 +75,18 @@ std::optional<InstalledMap> MapOfTheSlot(const SettingsStore& store) {
 }
 
 // The selected entry is the one installed last. With a stored identity it also has to be the
-// same file, unchanged, and the slot has to hold it; without one the text decides.
+// same file, unchanged, and the slot has to hold it.
 bool IsInstalledAlready(const MapSelection& selection, const std::string& installed,
                         const std::string& mapDir, const std::string& exeDir, const SettingsStore& store) {
     if (selection.entry != installed) return false;
     const auto identity = MapInstaller::StoredInstalledMap(store);
-    if (!identity) return true;
+    if (!identity) {
+        // An identity of another entry text: a save cut between its two values, so nothing says
+        // what the slot holds. None at all: an older key, whose text decides while no change of
+        // the slot is unfinished (a save that failed leaves its journal).
+        if (!store.LoadCurrentMapFile().empty()) return false;
+        return exeDir.empty() || !HasSlotLeftovers(exeDir);
+    }
     if (exeDir.empty() || HasSlotLeftovers(exeDir) ||
         SourceBaseName(selection, identity) != identity->fileBase) {
         return false;
@@ -137,6 +143,8 @@ RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& sto
     case GameFolderLock::Result::Failed: return DeleteFailure(LastSystemError());
     }
     if (const auto error = RepairSlot(exeDir, store)) return DeleteFailure(*error);
+    if (const auto missing = EmptySlotError(exeDir))
+        return {RemoveOutcome::SlotEmpty, SystemErrorText(*missing), MessageStyle::Exclamation};
     if (const auto error = ClearSlot(exeDir, MapOfTheSlot(store), store)) return DeleteFailure(*error);
     RemoveOutcome outcome{RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation,
                           store.TakeSaveFailure().value_or("")};

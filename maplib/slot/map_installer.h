@@ -28,7 +28,8 @@ struct InstallOutcome {
 };
 
 struct RemoveOutcome {
-    enum Kind { Removed, NoExeDir, DeleteFailed, Busy };
+    // SlotEmpty: neither slot file was there; the message is the system's text for the missing .INI.
+    enum Kind { Removed, NoExeDir, DeleteFailed, Busy, SlotEmpty };
     Kind kind;
     std::string message;
     MessageStyle style;
@@ -46,7 +47,8 @@ public:
     // the entry and Current Map File its identity. Repairs an interrupted change first.
     static InstallOutcome Install(const MapSelection& selected, const std::string& installed, bool noMaps,
                                   const std::string& mapDir, const std::string& exeDir, SettingsStore& store);
-    // Deletes both slot files or neither; on success clears Current Map and Current Map File.
+    // Deletes both slot files or neither, or the one file of half a slot; on success clears
+    // Current Map and Current Map File.
     static RemoveOutcome Remove(const std::string& exeDir, SettingsStore& store);
 
     // Brings the slot back to one whole pair after an interrupted install or Kill, removes the

@@ -58,9 +58,26 @@ std::optional<unsigned long> CheckDeletable(const std::string& path,
     return std::nullopt;
 }
 
-// Puts back what went aside, removes new files that had no earlier one and the staged copies,
-// and restores the settings of before. False when a file could not be handled; the journal then
-// stays for the next attempt.
+// Whether the slot file is the one the change placed: its size and write time.
+bool SlotHoldsNew(const SlotFolder& folder, const SlotJournal& journal, std::size_t i) {
+    const SlotJournal::File& file = journal.files[i];
+    const auto info = platform::StatFile(folder.Path(file.slotName));
+    return info && info->size == file.newSize && info->writeTime == file.newWriteTime;
+}
+
+// Whether the identity names the two files the slot holds now.
+bool SlotHolds(const SlotFolder& folder, const SlotJournal& journal, const std::string& identity) {
+    const auto map = InstalledMap::Parse(identity);
+    if (!map) return false;
+    const auto ini = platform::StatFile(folder.Path(journal.files[0].slotName));
+    const auto bin = platform::StatFile(folder.Path(journal.files[1].slotName));
+    return ini && bin && ini->size == map->iniSize && ini->writeTime == map->iniWriteTime &&
+           bin->size == map->binSize && bin->writeTime == map->binWriteTime;
+}
+
+// Puts back what went aside, removes the new files placed where none was and the staged copies,
+// and restores the settings of before when they name the files the slot then holds. False when
+// a file could not be handled; the journal then stays for the next attempt.
 bool RollBack(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store) {
     bool ok = true;
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
@@ -69,21 +86,24 @@ bool RollBack(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
         const bool staged = platform::FileExists(folder.Staged(i));
         if (platform::FileExists(folder.Aside(i))) {
             ok = platform::MoveFileOver(folder.Aside(i), slot) && ok;
-        } else if (journal.kind == SlotJournal::Kind::Install && !file.hadOld && !staged) {
-            ok = DeleteIfThere(slot) && ok;  // the staged copy was placed where no file was
+        } else if (journal.kind == SlotJournal::Kind::Install && !file.hadOld && !staged &&
+                   SlotHoldsNew(folder, journal, i)) {
+            ok = platform::DeleteFileAt(slot) && ok;  // the staged copy was placed where no file was
         }
         if (staged) ok = platform::DeleteFileAt(folder.Staged(i)) && ok;
     }
     if (!ok || !platform::FlushFolder(folder.Dir())) return false;
-    store.SaveCurrentMap(journal.beforeMap);
-    store.SaveCurrentMapFile(journal.beforeMapFile);
+    const MapEntry before = InstalledMap::Parse(journal.beforeMapFile).value_or(InstalledMap()).entry;
+    if (before == journal.beforeMap && SlotHolds(folder, journal, journal.beforeMapFile))
+        store.SaveInstalledMap(journal.beforeMap, journal.beforeMapFile);
     return DeleteJournal(folder.Dir());
 }
 
-// The slot holds the change's result: saves the settings, deletes what went aside, then the journal.
+// The slot holds the change's result: saves the settings, deletes what went aside, then the
+// journal. While the settings do not take the result the journal stays, so that the next start,
+// install or status saves them.
 bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store) {
-    store.SaveCurrentMap(journal.afterMap);
-    store.SaveCurrentMapFile(journal.afterMapFile);
+    const bool saved = static_cast<bool>(store.SaveInstalledMap(journal.afterMap, journal.afterMapFile));
     ReportInstallStep(InstallStep::SettingsSaved);
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         const std::string aside = folder.Aside(i);
@@ -94,6 +114,7 @@ bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
         }
         ReportInstallStep(kAsideDeleted[i]);
     }
+    if (!saved) return true;
     if (!DeleteJournal(folder.Dir())) return false;
     ReportInstallStep(InstallStep::Finished);
     return true;
@@ -120,19 +141,12 @@ std::optional<unsigned long> MoveAside(const SlotFolder& folder, const SlotJourn
     return std::nullopt;
 }
 
-bool SlotMatchesNew(const SlotFolder& folder, const SlotJournal& journal, std::size_t i) {
-    const SlotJournal::File& file = journal.files[i];
-    const auto info = platform::StatFile(folder.Path(file.slotName));
-    return info && info->size == file.newSize && info->writeTime == file.newWriteTime &&
-           !platform::FileExists(folder.Staged(i));
-}
-
 // Whether the change's result is all in place: every new file whole in the slot, or for a Kill
 // both slot files gone.
 bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         const bool inPlace = journal.kind == SlotJournal::Kind::Install
-                                 ? SlotMatchesNew(folder, journal, i)
+                                 ? SlotHoldsNew(folder, journal, i) && !platform::FileExists(folder.Staged(i))
                                  : !platform::FileExists(folder.Path(journal.files[i].slotName));
         if (!inPlace) return false;
     }
@@ -140,7 +154,7 @@ bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
 }
 
 // Starts the journal of a change: the settings of before, the slot files as the folder spells
-// them, and whether each is there. Each one there has to be one that may go; a Kill needs both.
+// them, and whether each is there. Each one there has to be one that may go.
 std::optional<unsigned long> BeginJournal(const SlotFolder& folder, SlotJournal::Kind kind,
                                           const std::optional<InstalledMap>& installed,
                                           const SettingsStore& store, SlotJournal& journal) {
@@ -151,7 +165,7 @@ std::optional<unsigned long> BeginJournal(const SlotFolder& folder, SlotJournal:
         SlotJournal::File& file = journal.files[i];
         const bool install = kind == SlotJournal::Kind::Install;
         file.slotName = folder.SlotName(install ? kInstallExtensions[i] : kKillExtensions[i]);
-        file.hadOld = !install || platform::FileExists(folder.Path(file.slotName));
+        file.hadOld = platform::FileExists(folder.Path(file.slotName));
         if (file.hadOld) {
             if (const auto error = CheckDeletable(folder.Path(file.slotName), installed, i)) return error;
         }
@@ -167,11 +181,12 @@ std::optional<unsigned long> Finish(const SlotFolder& folder, const SlotJournal&
     return std::nullopt;
 }
 
-// Before anything moved: removes the staged copies and a journal, and returns the error that stopped.
-std::optional<unsigned long> Discard(const SlotFolder& folder) {
+// Before anything moved: removes the staged copies, and the journal once this change wrote one
+// (an earlier one may still wait to save its settings), and returns the error that stopped.
+std::optional<unsigned long> Discard(const SlotFolder& folder, bool journalWritten) {
     const auto error = Failure();
     for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
-    DeleteJournal(folder.Dir());
+    if (journalWritten) DeleteJournal(folder.Dir());
     return error;
 }
 
@@ -195,7 +210,7 @@ std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::a
             platform::CopyFileDurably(sources[i], folder.Staged(i), platform::WriteTarget::NewOnly)
                 ? platform::StatFile(folder.Staged(i))
                 : std::nullopt;
-        if (!copied) return Discard(folder);
+        if (!copied) return Discard(folder, false);
         file.newSize = copied->size;
         file.newWriteTime = copied->writeTime;
         ReportInstallStep(kStaged[i]);
@@ -206,7 +221,7 @@ std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::a
     map.binWriteTime = journal.files[1].newWriteTime;
     journal.afterMap = entry;
     journal.afterMapFile = map.Serialize();
-    if (!WriteJournal(exeDir, journal)) return Discard(folder);
+    if (!WriteJournal(exeDir, journal)) return Discard(folder, true);
     ReportInstallStep(InstallStep::JournalWritten);
 
     if (const auto error = MoveAside(folder, journal, store)) return error;
@@ -225,10 +240,20 @@ std::optional<unsigned long> ClearSlot(const std::string& exeDir, const std::opt
     SlotJournal journal;
     if (const auto error = BeginJournal(folder, SlotJournal::Kind::Remove, current, store, journal))
         return error;
-    if (!WriteJournal(exeDir, journal)) return Discard(folder);
+    if (!WriteJournal(exeDir, journal)) return Discard(folder, true);
     ReportInstallStep(InstallStep::JournalWritten);
     if (const auto error = MoveAside(folder, journal, store)) return error;
     return Finish(folder, journal, store);
+}
+
+std::optional<unsigned long> EmptySlotError(const std::string& exeDir) {
+    const SlotFolder folder(exeDir);
+    const std::string ini = folder.Path(folder.SlotName(kKillExtensions[0]));
+    if (!platform::FileExists(exeDir) ||
+        platform::FileExists(folder.Path(folder.SlotName(kKillExtensions[1]))) || platform::FileExists(ini)) {
+        return std::nullopt;
+    }
+    return Failure();  // of the .INI's look-up
 }
 
 bool HasSlotLeftovers(const std::string& exeDir) {
@@ -248,7 +273,11 @@ std::optional<unsigned long> RepairSlot(const std::string& exeDir, SettingsStore
         return std::nullopt;
     }
     const auto journal = ReadJournal(exeDir);
-    if (!journal) return platform::kInvalidDataError;
+    if (!journal) {
+        // Not one this program wrote: kept for whoever wants to see it, and never acted on.
+        if (!SetJournalAside(exeDir)) return Failure();
+        return platform::kInvalidDataError;
+    }
     const bool done = ResultInPlace(folder, *journal) ? Complete(folder, *journal, store)
                                                       : RollBack(folder, *journal, store);
     if (!done) return Failure();

@@ -17,10 +17,14 @@ std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::a
                                          const std::string& fileBase, const MapEntry& entry,
                                          const std::optional<InstalledMap>& current, SettingsStore& store);
 
-// Deletes both slot files or neither, read-only ones as ReplaceSlot replaces them; on success
-// Current Map and Current Map File are empty.
+// Deletes the slot files there are (both, or the one half a slot holds) or none, read-only ones as
+// ReplaceSlot replaces them; on success Current Map and Current Map File are empty.
 std::optional<unsigned long> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
                                        SettingsStore& store);
+
+// When the slot holds neither file while its folder is there (a Kill has nothing to remove): the
+// system's error for the missing .INI. Nothing otherwise.
+std::optional<unsigned long> EmptySlotError(const std::string& exeDir);
 
 // Whether an interrupted change left anything behind; a few file look-ups.
 bool HasSlotLeftovers(const std::string& exeDir);

@@ -6,6 +6,7 @@
 
 #include "maplib/slot/map_installer.h"
 #include "maplib/platform/platform.h"
+#include "maplib/slot/installed_map.h"
 
 namespace {
 
@@ -60,6 +61,26 @@ private:
     bool m_good;
 };
 
+// Whether name is the slot file's name for the file (0 the .ini, 1 the .bin), in any ASCII case.
+bool IsSlotName(std::string name, std::size_t file) {
+    std::string expected = std::string(MapInstaller::kSlotName) + kExtensions[file];
+    platform::LowerCase(name);
+    platform::LowerCase(expected);
+    return name == expected;
+}
+
+// The settings the change stores once complete: an install's are the identity of the very files
+// it placed, with its entry text; a Kill's are none.
+bool ResultSettingsFit(const SlotJournal& journal) {
+    if (journal.kind == SlotJournal::Kind::Remove)
+        return journal.afterMap.empty() && journal.afterMapFile.empty();
+    const auto identity = InstalledMap::Parse(journal.afterMapFile);
+    const SlotJournal::File &ini = journal.files[0], &bin = journal.files[1];
+    return identity && identity->entry == journal.afterMap && identity->iniSize == ini.newSize &&
+           identity->iniWriteTime == ini.newWriteTime && identity->binSize == bin.newSize &&
+           identity->binWriteTime == bin.newWriteTime;
+}
+
 std::string JournalPath(const std::string& exeDir) {
     return platform::JoinPath(exeDir, slot_files::kJournal);
 }
@@ -88,10 +109,13 @@ std::optional<SlotJournal> SlotJournal::Parse(const std::string& text) {
     const std::string kind = reader.Next();
     if (kind != "install" && kind != "remove") return std::nullopt;
     journal.kind = kind == "install" ? Kind::Install : Kind::Remove;
-    for (File& file : journal.files) {
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        File& file = journal.files[i];
         file.slotName = reader.Next();
         file.source = reader.Next();
-        file.hadOld = reader.Next() == "1";
+        const std::string hadOld = reader.Next();
+        if (!IsSlotName(file.slotName, i) || (hadOld != "0" && hadOld != "1")) return std::nullopt;
+        file.hadOld = hadOld == "1";
         file.newSize = static_cast<std::uint64_t>(reader.NextNumber<std::int64_t>());
         file.newWriteTime = reader.NextNumber<std::int64_t>();
     }
@@ -99,13 +123,14 @@ std::optional<SlotJournal> SlotJournal::Parse(const std::string& text) {
          {&journal.beforeMap, &journal.beforeMapFile, &journal.afterMap, &journal.afterMapFile}) {
         *field = reader.Next();
     }
-    if (!reader.Complete()) return std::nullopt;
+    if (!reader.Complete() || !ResultSettingsFit(journal)) return std::nullopt;
     return journal;
 }
 
 namespace slot_files {
 
 const char kJournal[] = ".pellorin-journal";
+const char kRejectedJournal[] = ".pellorin-journal.rejected";
 
 std::string StagedName(std::size_t file) {
     return std::string(MapInstaller::kSlotName) + kExtensions[file] + ".pellorin-new";
@@ -129,6 +154,12 @@ bool DeleteJournal(const std::string& exeDir) {
         if (platform::FileExists(path) && !platform::DeleteFileAt(path)) return false;
     }
     return platform::FlushFolder(exeDir);
+}
+
+bool SetJournalAside(const std::string& exeDir) {
+    return platform::MoveFileOver(JournalPath(exeDir),
+                                  platform::JoinPath(exeDir, slot_files::kRejectedJournal)) &&
+           platform::FlushFolder(exeDir);
 }
 
 bool HasJournal(const std::string& exeDir) { return platform::FileExists(JournalPath(exeDir)); }

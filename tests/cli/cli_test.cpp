@@ -232,10 +232,10 @@ TEST_F(KillCommand, DeletesBothSlotFilesAndForgetsTheMap) {
     ExpectSlotEmpty();
     const std::string status = Lines(RunCli({"status"}).out);
     EXPECT_NE(status.find("\nCurrent Map: (none)\nSlot:        none\n"), std::string::npos) << status;
-    // Nothing left to delete: the system's text.
+    // Nothing left to delete: nothing to do.
     const CliRun again = RunCli({"kill"});
-    EXPECT_EQ(again.exitCode, 1);
-    EXPECT_EQ(Lines(again.err), "pellorin-cli: " + SystemLine(kFileNotFound) + "\n");
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(Lines(again.out), "the slot holds no map\n");
 }
 
 using StatusCommand = CliTest;

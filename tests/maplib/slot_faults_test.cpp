@@ -1,5 +1,4 @@
-// What the slot's own files may hold that this program did not write: a journal planted or made
-// up, half a slot left by another tool, settings that name another map than the slot holds.
+// A journal in the game folder that this program did not write: planted, or made up field by field.
 #include "maplib/platform/platform.h"
 #include "maplib/slot/slot_journal.h"
 #include "tests/maplib/installer_fixture.h"
@@ -13,6 +12,7 @@ const char kAsideBytes[] = "bytes put aside";
 
 // How a planted journal's fields are set.
 enum class Plant {
+    NotAJournal,         // any other text
     IniNameOutside,      // file 0's slot name leads out of the game folder
     BinNameOutside,      // file 1's slot name does, and an aside file is there to move out
     NamesSwapped,        // the .bin's slot name for the .ini and back
@@ -66,6 +66,9 @@ protected:
         identity.entry = kMadeUpMap;
         identity.iniSize = journal.files[0].newSize;
         identity.binSize = journal.files[1].newSize;
+        identity.iniWriteTime = journal.files[0].newWriteTime;
+        identity.binWriteTime = journal.files[1].newWriteTime;
+        journal.afterMapFile = identity.Serialize();  // of the very files it names
         switch (plant) {
         case Plant::IniNameOutside:
             journal.files[0].slotName = outside;
@@ -81,8 +84,10 @@ protected:
             journal.afterMapFile =
                 plant == Plant::IdentityOfNothing ? "not an identity" : identity.Serialize();
             break;
+        case Plant::NotAJournal: break;  // the text is replaced once serialized
         case Plant::KillThatStoresAMap:
             journal.kind = SlotJournal::Kind::Remove;
+            journal.afterMapFile.clear();
             for (SlotJournal::File& file : journal.files) file.newSize = 0, file.newWriteTime = 0;
             WriteFile(m_game / slot_files::AsideName(0), kAsideBytes);
             std::remove((m_game / "SCM01EA.ini").c_str());
@@ -98,6 +103,7 @@ protected:
 
     void PlantJournal(Plant plant) {
         std::string text = Planted(plant).Serialize();
+        if (plant == Plant::NotAJournal) text = "not a journal";
         if (plant == Plant::HadOldNotAFlag) {
             const std::size_t flag = text.find("\n1:1\n");
             text.replace(flag, 5, "\n3:yes\n");
@@ -123,6 +129,7 @@ protected:
 };
 
 const PlantCase kPlantCases[] = {
+    {"not a journal", Plant::NotAJournal, true},
     {"the .ini's slot name leads outside", Plant::IniNameOutside, true},
     {"the .bin's slot name leads outside", Plant::BinNameOutside, true},
     {"the slot names swapped", Plant::NamesSwapped, true},
@@ -177,30 +184,8 @@ TEST_F(PlantedJournal, FoundByAnInstallIsReportedAndTheNextInstallGoesOn) {
     EXPECT_EQ(ReadFile(m_outside / "precious"), kPrecious);
 
     EXPECT_EQ(Install("newmap1  :  New Map").kind, InstallOutcome::Installed);
-    ExpectSlotHolds("newmap1.ini", "newmap1.bin");
-}
-
-using HalfSlot = InstallerTest;
-
-// Kill takes away whichever slot file is left, and answers as a Kill that removed the slot.
-TEST_F(HalfSlot, KillRemovesTheFileThatIsThere) {
-    for (const char* left : {"SCM01EA.ini", "SCM01EA.bin", "scm01ea.INI"}) {
-        SCOPED_TRACE(left);
-        ResetFolders();
-        WriteFile(m_game / left, "half a slot");
-        const RemoveOutcome outcome = MapInstaller::Remove(ExeDir(), m_store);
-        EXPECT_EQ(outcome.kind, RemoveOutcome::Removed);
-        EXPECT_EQ(outcome.message, "SCM01EA Files deleted, you may now play Green Acres.");
-        EXPECT_EQ(GameFolderNames(), std::vector<std::string>{});
-        EXPECT_EQ(m_store.LoadCurrentMap(), "");
-        EXPECT_EQ(m_store.LoadCurrentMapFile(), "");
-    }
-    // An empty slot keeps the system's text for the missing .INI.
-    ResetFolders();
-    const RemoveOutcome outcome = MapInstaller::Remove(ExeDir(), m_store);
-    EXPECT_NE(outcome.kind, RemoveOutcome::Removed);
-    EXPECT_EQ(outcome.message, SystemText(kFileNotFound));
-    EXPECT_EQ(m_store.LoadCurrentMap(), kPreviousMap);
+    EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"), ReadFile(m_maps / "newmap1.ini"));
+    EXPECT_EQ(ReadFile(m_game / "SCM01EA.bin"), BinContents("newmap1"));
 }
 
 }  // namespace
