@@ -117,24 +117,15 @@ TEST_F(UnusualFiles, AFifoToImportIsRefusedByName) {
     EXPECT_EQ(FolderNames(m_maps), std::vector<std::string>{});
 }
 
-// The settings file a FIFO, a link to an endless device, or larger than any settings file: every
-// command says it cannot read it, and none writes over it.
+// The settings file a FIFO, a link to an endless device (/dev/zero), or larger than any settings
+// file: every command says it cannot read it, and none writes over it.
 TEST_F(UnusualFiles, ASettingsFileThatIsNoneIsReportedAndKept) {
     SetFolders();
     const std::string file = CliSettingsFile();
-    const std::string large = "[TaldrinMap]\n" + std::string(2 << 20, ';') + "\nMapDir=" + m_maps + "\n";
-    const struct {
-        const char* name;
-        int kind;  // 0 a FIFO, 1 a link to /dev/zero, 2 a file of 2 MiB of comments
-    } cases[] = {{"a FIFO", 0}, {"a link to /dev/zero", 1}, {"a file of 2 MiB", 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const OddSettingsFile& odd : kOddSettingsFiles) {
+        SCOPED_TRACE(odd.name);
         std::remove(file.c_str());
-        if (c.kind == 0) MakeFifo(file);
-        if (c.kind == 1) {
-            ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0);
-        }
-        if (c.kind == 2) WriteFile(file, large);
+        MakeOddSettingsFile(file, odd.kind, "/dev/zero");
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{"status"}, {"list"}, {"config", "--game", m_maps}}) {
             const CliRun run = Run(arguments);
@@ -142,12 +133,7 @@ TEST_F(UnusualFiles, ASettingsFileThatIsNoneIsReportedAndKept) {
             EXPECT_EQ(run.err.rfind("pellorin-cli: cannot read the settings: " + file + ": ", 0), 0u)
                 << arguments.front() << ": " << run.err;
         }
-        struct stat status;
-        ASSERT_EQ(lstat(file.c_str(), &status), 0);
-        const bool kept = c.kind == 0   ? S_ISFIFO(status.st_mode)
-                          : c.kind == 1 ? S_ISLNK(status.st_mode)
-                                        : ReadFile(file) == large;
-        EXPECT_TRUE(kept) << "the settings file was written over";
+        EXPECT_TRUE(OddSettingsFileKept(file, odd.kind)) << "the settings file was written over";
     }
 }
 

@@ -123,19 +123,10 @@ TEST_F(UnusualFiles, AFifoOrADeviceAsAMapFileRefusesTheInstallByName) {
 // for, and never written over.
 TEST_F(UnusualFiles, SettingsFileThatIsNoneIsReportedAndKept) {
     const std::string file = SettingsFile();
-    const struct {
-        const char* name;
-        int kind;  // 0 a FIFO, 1 a link to a device, 2 a file of 2 MiB of comments
-    } cases[] = {{"a FIFO", 0}, {"a link to a device", 1}, {"a file of 2 MiB", 2}};
-    const std::string large = "[TaldrinMap]\n" + std::string(2 << 20, ';') + "\nMapDir=/maps\n";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const OddSettingsFile& odd : kOddSettingsFiles) {
+        SCOPED_TRACE(odd.name);
         std::remove(file.c_str());
-        if (c.kind == 0) MakeFifo(file);
-        if (c.kind == 1) {
-            ASSERT_EQ(symlink("/dev/null", file.c_str()), 0);
-        }
-        if (c.kind == 2) WriteFile(file, large);
+        MakeOddSettingsFile(file, odd.kind, "/dev/null");
         FifoWatchdog watchdog({file});
         const auto problem = m_store.ReadProblem();
         EXPECT_FALSE(m_store.SaveMapDir("/elsewhere"));
@@ -143,12 +134,7 @@ TEST_F(UnusualFiles, SettingsFileThatIsNoneIsReportedAndKept) {
         EXPECT_FALSE(watchdog.Stop()) << "the settings were read from a FIFO";
         ASSERT_TRUE(problem);
         EXPECT_EQ(problem->rfind(file, 0), 0u) << *problem;
-        struct stat status;
-        ASSERT_EQ(lstat(file.c_str(), &status), 0);
-        const bool kept = c.kind == 0   ? S_ISFIFO(status.st_mode)
-                          : c.kind == 1 ? S_ISLNK(status.st_mode)
-                                        : ReadFile(file) == large;
-        EXPECT_TRUE(kept) << "the settings file was written over";
+        EXPECT_TRUE(OddSettingsFileKept(file, odd.kind)) << "the settings file was written over";
     }
     std::remove(file.c_str());
 }
