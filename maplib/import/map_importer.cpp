@@ -50,7 +50,7 @@ private:
         const std::size_t nameStart = FileNameStart(path);
         const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart - 1);
         if (!platform::FileExists(path)) {
-            return Refuse(MapImporter::kUnreadableText, {path, SystemErrorText(LastSystemError())});
+            return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
         }
         // Both names as the folder spells them, whatever case the path was given in.
         const FolderNames folderNames(folder);
@@ -84,7 +84,7 @@ private:
     void ImportArchive(const std::string& path) {
         ZipFileSource source;
         if (!platform::FileExists(path)) {
-            return Refuse(MapImporter::kUnreadableText, {path, SystemErrorText(LastSystemError())});
+            return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
         }
         if (!source.Open(path)) return Refuse(MapImporter::kUnreadableText, {path, "it could not be opened"});
         const ZipDirectory directory = ReadZipDirectory(source);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "maplib/import/map_importer.h"
+#include "maplib/platform/system_error.h"
 
 // The names in a folder, read once rather than once per file, matched as the platform's
 // ResolveName matches them: the exact name first, else one that differs only in case.
@@ -65,11 +66,11 @@ private:
     // shows a map by its ini file, so whenever the moves stop it shows the earlier pair whole, no
     // pair, or the new pair whole, never a new bin file beside an earlier ini file. A failed move
     // puts back what moved and gives the system error of the failure.
-    std::optional<unsigned long> Place(const StagedPair& staged);
+    std::optional<SystemError> Place(const StagedPair& staged);
 
     // Takes back a staged pair that could not be placed: not imported after all.
-    void Unstage(const std::string& base, unsigned long error);
-    void WriteFailed(const std::string& base, unsigned long error);
+    void Unstage(const std::string& base, const SystemError& error);
+    void WriteFailed(const std::string& base, const SystemError& error);
     void RemoveTemporaryFiles();
 
     const std::string& m_mapDir;
