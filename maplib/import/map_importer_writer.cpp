@@ -24,29 +24,6 @@ bool WriteTo(const PairFile& file, const std::string& path) {
 
 }  // namespace
 
-FolderNames::FolderNames(const std::string& dir) {
-    platform::FolderListing listing(dir, "");
-    for (std::string name; listing.Next(name);) {
-        if (name != "." && name != "..") Add(name);
-    }
-}
-
-void FolderNames::Add(const std::string& name) {
-    m_exact.insert(name);
-    m_folded.emplace(Folded(name), name);
-}
-
-std::string FolderNames::Resolve(const std::string& name) const {
-    if (m_exact.count(name)) return name;
-    const auto found = m_folded.find(Folded(name));
-    return found == m_folded.end() ? name : found->second;
-}
-
-std::string FolderNames::Folded(std::string name) {
-    platform::LowerCase(name);
-    return name;
-}
-
 MapPairWriter::MapPairWriter(const std::string& mapDir, const MapImporter::ReplaceQuestion& askReplace,
                              MapImporter::Result& result)
     : m_mapDir(mapDir), m_askReplace(askReplace), m_result(result), m_folderNames(mapDir) {}

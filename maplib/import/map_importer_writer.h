@@ -2,31 +2,14 @@
 // with other bytes is replaced only when the player says so, and every pair is written under
 // temporary names, flushed and moved into place, so that the folder never shows half a pair.
 #pragma once
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "maplib/import/map_importer.h"
+#include "maplib/names/map_names.h"
 #include "maplib/platform/system_error.h"
-
-// The names in a folder, read once rather than once per file, matched as the platform's
-// ResolveName matches them: the exact name first, else one that differs only in case.
-class FolderNames {
-public:
-    explicit FolderNames(const std::string& dir);
-    void Add(const std::string& name);
-    // The existing entry's name, or name itself when no entry matches.
-    std::string Resolve(const std::string& name) const;
-    bool Contains(const std::string& name) const { return m_exact.count(name) != 0; }
-
-private:
-    static std::string Folded(std::string name);
-
-    std::set<std::string> m_exact;
-    std::map<std::string, std::string> m_folded;
-};
 
 // The new contents of one file of a pair: bytes taken from an archive, or a loose file to copy.
 struct PairFile {
@@ -76,7 +59,7 @@ private:
     const std::string& m_mapDir;
     const MapImporter::ReplaceQuestion& m_askReplace;
     MapImporter::Result& m_result;
-    FolderNames m_folderNames;
+    map_names::FolderNames m_folderNames;
     std::vector<StagedPair> m_staged;   // the pairs staged since the last PlaceStaged
     std::set<std::string> m_temporary;  // temporary files made and not yet moved into place
 };

@@ -2,7 +2,9 @@
 // what an interrupted change left: the checks, the folder's lock and the outcomes' messages.
 #include "maplib/slot/map_installer.h"
 
-#include "maplib/map_dir_message.h"
+#include "maplib/names/map_names.h"
+#include "maplib/names/messages.h"
+#include "maplib/names/slot_names.h"
 #include "maplib/platform/platform.h"
 #include "maplib/slot/game_folder_lock.h"
 #include "maplib/slot/slot_change.h"
@@ -20,7 +22,6 @@ const char kInstalledUnsavedText[] =
 const char kRemovedUnsavedText[] = "\r\n\r\nThe slot is empty, but that could not be stored: ";
 const char kBusyText[] =
     "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
-const char kSlotNameInMessage[] = "scm01ea";
 
 InstallOutcome Refusal(InstallOutcome::Kind kind, const char* text) {
     return {kind, text, MessageStyle::Exclamation};
@@ -39,15 +40,15 @@ RemoveOutcome DeleteFailure(const SystemError& error) {
 std::string SourceBaseName(const MapSelection& selection, const std::optional<InstalledMap>& installed) {
     if (!selection.fileBase.empty()) return selection.fileBase;
     if (installed && installed->entry == selection.entry) return installed->fileBase;
-    return selection.entry.substr(0, selection.entry.find(MapCatalog::kTitleSeparator));
+    return map_names::BaseOfEntry(selection.entry);
 }
 
 std::string SourcePath(const std::string& mapDir, const std::string& base, const char* extension) {
-    return platform::ResolveName(mapDir, base + extension);
+    return map_names::ResolveName(mapDir, base + extension);
 }
 
 std::string SlotPath(const std::string& exeDir, const char* extension) {
-    return platform::ResolveName(exeDir, std::string(MapInstaller::kSlotName) + extension);
+    return map_names::ResolveName(exeDir, std::string(slot_names::kSlotName) + extension);
 }
 
 bool Matches(const std::optional<platform::FileInfo>& info, std::uint64_t size, std::int64_t writeTime) {
@@ -119,10 +120,10 @@ InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::s
     if (const auto error = ReplaceSlot(exeDir, sources, base, selected, MapOfTheSlot(store), store)) {
         return CopyFailure(*error);
     }
-    InstallOutcome outcome{
-        InstallOutcome::Installed,
-        selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
-        MessageStyle::Information, store.TakeSaveFailure().value_or("")};
+    InstallOutcome outcome{InstallOutcome::Installed,
+                           selected + " transfered to " + slot_names::kSlotNameInMessage +
+                               "\r\n Select 'Green Acres' to play this map.",
+                           MessageStyle::Information, store.TakeSaveFailure().value_or("")};
     if (!outcome.unsaved.empty()) outcome.message += kInstalledUnsavedText + outcome.unsaved;
     return outcome;
 }

@@ -38,8 +38,6 @@ struct RemoveOutcome {
 
 class MapInstaller {
 public:
-    static constexpr const char* kSlotName = "SCM01EA";
-    static constexpr const char* kLockFileName = ".pellorin.lock";
     static constexpr unsigned kBusyWaitMs = 3000;
 
     // Puts the selected map's two files in the slot, both or neither. On success Current Map is

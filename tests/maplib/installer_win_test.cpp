@@ -135,7 +135,7 @@ TEST_F(InstallerTest, MoveFailingPartWayPutsBackWhatMoved) {
 TEST_F(InstallerTest, LockFileIsHiddenAndTheOnlyFileOfOursThatStays) {
     MakeMap("newmap1", "New");
     ASSERT_EQ(Install("newmap1  :  New").kind, InstallOutcome::Installed);
-    const DWORD attributes = GetFileAttributesA((m_game / MapInstaller::kLockFileName).c_str());
+    const DWORD attributes = GetFileAttributesA((m_game / slot_names::kLockFileName).c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(FolderNames(ExeDir()),
