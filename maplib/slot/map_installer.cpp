@@ -1,4 +1,4 @@
-// Installing a map into the game's scenario slot, removing the slot files again, and repairing
+// Installing a map into the game's scenario slot, Kill (deleting the slot files again), and repairing
 // what an interrupted change left: the checks, the folder's lock and the outcomes' messages.
 #include "maplib/slot/map_installer.h"
 
@@ -15,11 +15,11 @@ const char kNoSelectionText[] =
     "Please Select a Map From the List then Press OK\r\nYou may also Double Click to select a Map.\r\n";
 const char kNoExeDirText[] =
     "Dude! You need to set your Taldrin Executable Dir.\r\nClick the Settings button'.";
-const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.";
+const char kKilledText[] = "SCM01EA Files deleted, you may now play Green Acres.";
 // After a change of the slot whose settings could not be saved; the reason follows.
 const char kInstalledUnsavedText[] =
     "\r\n\r\nThe map is in the slot, but it could not be stored as the current map: ";
-const char kRemovedUnsavedText[] = "\r\n\r\nThe slot is empty, but that could not be stored: ";
+const char kKilledUnsavedText[] = "\r\n\r\nThe slot is empty, but that could not be stored: ";
 const char kBusyText[] =
     "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
 
@@ -31,8 +31,8 @@ InstallOutcome CopyFailure(const SystemError& error) {
     return {InstallOutcome::CopyFailed, error.text, MessageStyle::Exclamation};
 }
 
-RemoveOutcome DeleteFailure(const SystemError& error) {
-    return {RemoveOutcome::DeleteFailed, error.text, MessageStyle::Exclamation};
+KillOutcome KillFailure(const SystemError& error) {
+    return {KillOutcome::DeleteFailed, error.text, MessageStyle::Exclamation};
 }
 
 // The base name of the selection's files: its own; else, for the entry the stored identity was
@@ -128,19 +128,19 @@ InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::s
     return outcome;
 }
 
-RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& store) {
-    if (exeDir.empty()) return {RemoveOutcome::NoExeDir, kNoExeDirText, MessageStyle::Exclamation};
+KillOutcome MapInstaller::Kill(const std::string& exeDir, SettingsStore& store) {
+    if (exeDir.empty()) return {KillOutcome::NoExeDir, kNoExeDirText, MessageStyle::Exclamation};
     GameFolderLock lock;
     switch (lock.Acquire(exeDir, kBusyWaitMs)) {
     case GameFolderLock::Result::Acquired: break;
-    case GameFolderLock::Result::Busy: return {RemoveOutcome::Busy, kBusyText, MessageStyle::Exclamation};
-    case GameFolderLock::Result::Failed: return DeleteFailure(lock.Error());
+    case GameFolderLock::Result::Busy: return {KillOutcome::Busy, kBusyText, MessageStyle::Exclamation};
+    case GameFolderLock::Result::Failed: return KillFailure(lock.Error());
     }
-    if (const auto error = RepairSlot(exeDir, store)) return DeleteFailure(*error);
-    if (const auto error = ClearSlot(exeDir, MapOfTheSlot(store), store)) return DeleteFailure(*error);
-    RemoveOutcome outcome{RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation,
-                          store.TakeSaveFailure().value_or("")};
-    if (!outcome.unsaved.empty()) outcome.message += kRemovedUnsavedText + outcome.unsaved;
+    if (const auto error = RepairSlot(exeDir, store)) return KillFailure(*error);
+    if (const auto error = KillSlot(exeDir, MapOfTheSlot(store), store)) return KillFailure(*error);
+    KillOutcome outcome{KillOutcome::Killed, kKilledText, MessageStyle::Exclamation,
+                        store.TakeSaveFailure().value_or("")};
+    if (!outcome.unsaved.empty()) outcome.message += kKilledUnsavedText + outcome.unsaved;
     return outcome;
 }
 

@@ -220,11 +220,11 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
     return Finish(folder, journal, store);
 }
 
-std::optional<SystemError> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
-                                     SettingsStore& store) {
+std::optional<SystemError> KillSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
+                                    SettingsStore& store) {
     const SlotFolder folder(exeDir);
     SlotJournal journal;
-    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Remove, current, store, journal))
+    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Kill, current, store, journal))
         return error;
     if (!WriteJournal(exeDir, journal)) return Discard(folder);
     ReportInstallStep(InstallStep::JournalWritten);

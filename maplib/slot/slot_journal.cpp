@@ -88,7 +88,7 @@ std::optional<SlotJournal> SlotJournal::Parse(const std::string& text) {
     SlotJournal journal;
     const std::string kind = reader.Next();
     if (kind != "install" && kind != "remove") return std::nullopt;
-    journal.kind = kind == "install" ? Kind::Install : Kind::Remove;
+    journal.kind = kind == "install" ? Kind::Install : Kind::Kill;
     for (File& file : journal.files) {
         file.slotName = reader.Next();
         file.source = reader.Next();
