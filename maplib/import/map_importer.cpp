@@ -9,6 +9,7 @@
 
 #include "maplib/import/map_importer_names.h"
 #include "maplib/import/map_importer_writer.h"
+#include "maplib/import/zip_file_source.h"
 #include "maplib/names/map_names.h"
 #include "maplib/names/messages.h"
 #include "maplib/names/text_codes.h"
@@ -16,7 +17,6 @@
 #include "maplib/platform/platform.h"
 #include "maplib/platform/system_error.h"
 #include "maplib/zip/zip_archive.h"
-#include "maplib/zip/zip_source.h"
 #include "maplib/zip/zip_text.h"
 
 namespace {
