@@ -33,13 +33,15 @@ int RunStatus() {
         return *refused;
     }
     // As the dialog does at its start: an interrupted install or Kill is mended first, so that
-    // Current Map names what the slot holds.
-    const bool busy = MapInstaller::Repair(folders.exeDir, store) == MapInstaller::RepairResult::Busy;
+    // Current Map names what the slot holds. A journal put aside unread is told of.
+    std::string failure;
+    const MapInstaller::RepairResult repair = MapInstaller::Repair(folders.exeDir, store, &failure);
     Say("Current Map: " + OrNotSet(store.LoadCurrentMap(), "(none)"));
-    if (busy) {
+    if (repair == MapInstaller::RepairResult::Busy) {
         Say("Slot:        being changed");
         return Report(kExitBusy, kBusyText);
     }
     Say("Slot:        " + SlotText(ReadSlot(folders.mapDir, folders.exeDir, store)));
+    if (repair == MapInstaller::RepairResult::JournalRejected) return Report(kExitFailed, failure);
     return kExitDone;
 }

@@ -25,7 +25,10 @@ BOOL CMapApp::InitInstance() {
     // which repairs first.
     SettingsStore store;
     const std::string exeDir = store.LoadFolders().exeDir;
-    if (!exeDir.empty()) MapInstaller::Repair(exeDir, store);
+    // A journal it did not write is put aside unread, and the player is told.
+    std::string failure;
+    if (MapInstaller::Repair(exeDir, store, &failure) == MapInstaller::RepairResult::JournalRejected)
+        AfxMessageBox(failure.c_str(), MB_OK);
 
     CMapDlg dlg;
     // PELLORIN.EXE C:\Downloads\canyon.zip, as "Open with" starts it: every argument names a file

@@ -1,4 +1,4 @@
-// Installing a map into the game's scenario slot, removing the slot files again, and repairing
+// Installing a map into the game's scenario slot, Kill (deleting the slot files again), and repairing
 // what an interrupted install or Kill left.
 #pragma once
 #include <optional>
@@ -27,20 +27,18 @@ struct InstallOutcome {
     std::string unsaved = {};  // Installed: why the settings did not take the map (the message says so too)
 };
 
-struct RemoveOutcome {
+struct KillOutcome {
     // SlotEmpty: neither slot file was there; the message is the system's text for the missing .INI.
-    enum Kind { Removed, NoExeDir, DeleteFailed, Busy, SlotEmpty };
+    enum Kind { Killed, NoExeDir, DeleteFailed, Busy, SlotEmpty };
     Kind kind;
     std::string message;
     MessageStyle style;
     std::string unsaved =
-        {};  // Removed: why the settings did not take the empty slot (the message says so too)
+        {};  // Killed: why the settings did not take the empty slot (the message says so too)
 };
 
 class MapInstaller {
 public:
-    static constexpr const char* kSlotName = "SCM01EA";
-    static constexpr const char* kLockFileName = ".pellorin.lock";
     static constexpr unsigned kBusyWaitMs = 3000;
 
     // Puts the selected map's two files in the slot, both or neither. On success Current Map is
@@ -49,13 +47,16 @@ public:
                                   const std::string& mapDir, const std::string& exeDir, SettingsStore& store);
     // Deletes both slot files or neither, or the one file of half a slot; on success clears
     // Current Map and Current Map File.
-    static RemoveOutcome Remove(const std::string& exeDir, SettingsStore& store);
+    static KillOutcome Kill(const std::string& exeDir, SettingsStore& store);
 
     // Brings the slot back to one whole pair after an interrupted install or Kill, removes the
     // leftovers and makes Current Map name what the slot holds. Takes the folder's lock without
     // waiting: Busy (and nothing done) when another process holds it. Cheap when there is nothing to do.
-    enum class RepairResult { NothingToDo, Repaired, Busy, Failed };
-    static RepairResult Repair(const std::string& exeDir, SettingsStore& store);
+    // JournalRejected: a journal that failed its checks was put aside, unread. For it and for
+    // Failed, failure (when given) receives what the player is told.
+    enum class RepairResult { NothingToDo, Repaired, Busy, Failed, JournalRejected };
+    static RepairResult Repair(const std::string& exeDir, SettingsStore& store,
+                               std::string* failure = nullptr);
 
     // The stored identity, only while Current Map still holds the entry it was written with.
     static std::optional<InstalledMap> StoredInstalledMap(const SettingsStore& store);

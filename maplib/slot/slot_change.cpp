@@ -4,16 +4,17 @@
 // in place and whole, and otherwise undoes it: nothing is ever lost but what the change replaces.
 #include "maplib/slot/slot_change.h"
 
-#include "maplib/slot/install_steps.h"
-#include "maplib/slot/map_installer.h"
+#include "maplib/platform/file.h"
 #include "maplib/platform/platform.h"
+#include "maplib/slot/install_steps.h"
+#include "maplib/names/map_names.h"
+#include "maplib/names/slot_names.h"
 #include "maplib/slot/slot_journal.h"
-#include "maplib/platform/system_error.h"
 
 namespace {
 
 // The spellings of the slot files: install writes these, Kill names the upper-case ones; the file
-// system (or ResolveName) makes both the same two files.
+// system (or map_names::ResolveName) makes both the same two files.
 const char* const kInstallExtensions[] = {".ini", ".bin"};
 const char* const kKillExtensions[] = {".INI", ".BIN"};
 const InstallStep kStaged[] = {InstallStep::IniStaged, InstallStep::BinStaged};
@@ -30,7 +31,7 @@ public:
     // The name of the slot file as the folder spells it (any case outside Windows).
     std::string SlotName(const char* extension) const {
         const std::string path =
-            platform::ResolveName(m_exeDir, std::string(MapInstaller::kSlotName) + extension);
+            map_names::ResolveName(m_exeDir, std::string(slot_names::kSlotName) + extension);
         return path.substr(m_exeDir.size() + 1);
     }
     const std::string& Dir() const { return m_exeDir; }
@@ -39,16 +40,16 @@ private:
     std::string m_exeDir;
 };
 
-std::optional<unsigned long> Failure() { return LastSystemError(); }
+std::optional<SystemError> Failure() { return SystemError::Last(); }
 
 bool DeleteIfThere(const std::string& path) {
-    return !platform::FileExists(path) || platform::DeleteFileAt(path);
+    return !platform::EntryExists(path) || platform::DeleteFileAt(path);
 }
 
 // A read-only slot file that an earlier install wrote (its size and write time are those of the
 // map the slot should hold) is ours and becomes writable; any other has to be deletable as it is.
-std::optional<unsigned long> CheckDeletable(const std::string& path,
-                                            const std::optional<InstalledMap>& installed, std::size_t file) {
+std::optional<SystemError> CheckDeletable(const std::string& path,
+                                          const std::optional<InstalledMap>& installed, std::size_t file) {
     const auto info = platform::StatFile(path);
     if (!info) return Failure();
     const bool ours = installed && info->size == (file == 0 ? installed->iniSize : installed->binSize) &&
@@ -83,7 +84,7 @@ bool RollBack(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         const SlotJournal::File& file = journal.files[i];
         const std::string slot = folder.Path(file.slotName);
-        const bool staged = platform::FileExists(folder.Staged(i));
+        const bool staged = platform::EntryExists(folder.Staged(i));
         if (platform::FileExists(folder.Aside(i))) {
             ok = platform::MoveFileOver(folder.Aside(i), slot) && ok;
         } else if (journal.kind == SlotJournal::Kind::Install && !file.hadOld && !staged &&
@@ -121,16 +122,16 @@ bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
 }
 
 // Undoes a change that failed part way and returns its error.
-std::optional<unsigned long> Abandon(const SlotFolder& folder, const SlotJournal& journal,
-                                     SettingsStore& store) {
+std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& journal,
+                                   SettingsStore& store) {
     const auto error = Failure();
     RollBack(folder, journal, store);  // best effort: what stays is the next repair's
     return error;
 }
 
 // Moves the slot files aside, each reported; on a failure undoes the change.
-std::optional<unsigned long> MoveAside(const SlotFolder& folder, const SlotJournal& journal,
-                                       SettingsStore& store) {
+std::optional<SystemError> MoveAside(const SlotFolder& folder, const SlotJournal& journal,
+                                     SettingsStore& store) {
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         if (journal.files[i].hadOld &&
             !platform::MoveFileOver(folder.Path(journal.files[i].slotName), folder.Aside(i))) {
@@ -155,9 +156,9 @@ bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
 
 // Starts the journal of a change: the settings of before, the slot files as the folder spells
 // them, and whether each is there. Each one there has to be one that may go.
-std::optional<unsigned long> BeginJournal(const SlotFolder& folder, SlotJournal::Kind kind,
-                                          const std::optional<InstalledMap>& installed,
-                                          const SettingsStore& store, SlotJournal& journal) {
+std::optional<SystemError> BeginJournal(const SlotFolder& folder, SlotJournal::Kind kind,
+                                        const std::optional<InstalledMap>& installed,
+                                        const SettingsStore& store, SlotJournal& journal) {
     journal.kind = kind;
     journal.beforeMap = store.LoadCurrentMap();
     journal.beforeMapFile = store.LoadCurrentMapFile();
@@ -174,8 +175,8 @@ std::optional<unsigned long> BeginJournal(const SlotFolder& folder, SlotJournal:
 }
 
 // The new files are in place: makes that durable, then completes the change.
-std::optional<unsigned long> Finish(const SlotFolder& folder, const SlotJournal& journal,
-                                    SettingsStore& store) {
+std::optional<SystemError> Finish(const SlotFolder& folder, const SlotJournal& journal,
+                                  SettingsStore& store) {
     if (!platform::FlushFolder(folder.Dir())) return Abandon(folder, journal, store);
     Complete(folder, journal, store);  // the slot holds the result; what is left is the next repair's
     return std::nullopt;
@@ -183,7 +184,7 @@ std::optional<unsigned long> Finish(const SlotFolder& folder, const SlotJournal&
 
 // Before anything moved: removes the staged copies, and the journal once this change wrote one
 // (an earlier one may still wait to save its settings), and returns the error that stopped.
-std::optional<unsigned long> Discard(const SlotFolder& folder, bool journalWritten) {
+std::optional<SystemError> Discard(const SlotFolder& folder, bool journalWritten) {
     const auto error = Failure();
     for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
     if (journalWritten) DeleteJournal(folder.Dir());
@@ -192,9 +193,9 @@ std::optional<unsigned long> Discard(const SlotFolder& folder, bool journalWritt
 
 }  // namespace
 
-std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::array<std::string, 2>& sources,
-                                         const std::string& fileBase, const MapEntry& entry,
-                                         const std::optional<InstalledMap>& current, SettingsStore& store) {
+std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::array<std::string, 2>& sources,
+                                       const std::string& fileBase, const MapEntry& entry,
+                                       const std::optional<InstalledMap>& current, SettingsStore& store) {
     const SlotFolder folder(exeDir);
     SlotJournal journal;
     if (const auto error = BeginJournal(folder, SlotJournal::Kind::Install, current, store, journal))
@@ -234,11 +235,11 @@ std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::a
     return Finish(folder, journal, store);
 }
 
-std::optional<unsigned long> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
-                                       SettingsStore& store) {
+std::optional<SystemError> KillSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
+                                    SettingsStore& store) {
     const SlotFolder folder(exeDir);
     SlotJournal journal;
-    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Remove, current, store, journal))
+    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Kill, current, store, journal))
         return error;
     if (!WriteJournal(exeDir, journal)) return Discard(folder, true);
     ReportInstallStep(InstallStep::JournalWritten);
@@ -246,23 +247,23 @@ std::optional<unsigned long> ClearSlot(const std::string& exeDir, const std::opt
     return Finish(folder, journal, store);
 }
 
-std::optional<unsigned long> EmptySlotError(const std::string& exeDir) {
+std::optional<SystemError> EmptySlotError(const std::string& exeDir) {
     const SlotFolder folder(exeDir);
     const std::string ini = folder.Path(folder.SlotName(kKillExtensions[0]));
     if (!platform::FileExists(exeDir) ||
         platform::FileExists(folder.Path(folder.SlotName(kKillExtensions[1]))) || platform::FileExists(ini)) {
         return std::nullopt;
     }
-    return Failure();  // of the .INI's look-up
+    return SystemError::Last(ini);  // of the .INI's look-up
 }
 
 bool HasSlotLeftovers(const std::string& exeDir) {
     const SlotFolder folder(exeDir);
-    return HasJournal(exeDir) || HasUnfinishedJournal(exeDir) || platform::FileExists(folder.Staged(0)) ||
-           platform::FileExists(folder.Staged(1));
+    return HasJournal(exeDir) || HasUnfinishedJournal(exeDir) || platform::EntryExists(folder.Staged(0)) ||
+           platform::EntryExists(folder.Staged(1));
 }
 
-std::optional<unsigned long> RepairSlot(const std::string& exeDir, SettingsStore& store) {
+std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& store) {
     const SlotFolder folder(exeDir);
     if (!HasJournal(exeDir)) {
         // Stopped while staging or writing the journal: the slot is untouched, only copies are left.
@@ -276,7 +277,7 @@ std::optional<unsigned long> RepairSlot(const std::string& exeDir, SettingsStore
     if (!journal) {
         // Not one this program wrote: kept for whoever wants to see it, and never acted on.
         if (!SetJournalAside(exeDir)) return Failure();
-        return platform::kInvalidDataError;
+        return RejectedJournalError(exeDir);
     }
     const bool done = ResultInPlace(folder, *journal) ? Complete(folder, *journal, store)
                                                       : RollBack(folder, *journal, store);

@@ -4,7 +4,8 @@
 
 #include <charconv>
 
-#include "maplib/slot/map_installer.h"
+#include "maplib/platform/file.h"
+#include "maplib/names/slot_names.h"
 #include "maplib/platform/platform.h"
 #include "maplib/slot/installed_map.h"
 
@@ -63,7 +64,7 @@ private:
 
 // Whether name is the slot file's name for the file (0 the .ini, 1 the .bin), in any ASCII case.
 bool IsSlotName(std::string name, std::size_t file) {
-    std::string expected = std::string(MapInstaller::kSlotName) + kExtensions[file];
+    std::string expected = std::string(slot_names::kSlotName) + kExtensions[file];
     platform::LowerCase(name);
     platform::LowerCase(expected);
     return name == expected;
@@ -72,7 +73,7 @@ bool IsSlotName(std::string name, std::size_t file) {
 // The settings the change stores once complete: an install's are the identity of the very files
 // it placed, with its entry text; a Kill's are none.
 bool ResultSettingsFit(const SlotJournal& journal) {
-    if (journal.kind == SlotJournal::Kind::Remove)
+    if (journal.kind == SlotJournal::Kind::Kill)
         return journal.afterMap.empty() && journal.afterMapFile.empty();
     const auto identity = InstalledMap::Parse(journal.afterMapFile);
     const SlotJournal::File &ini = journal.files[0], &bin = journal.files[1];
@@ -108,7 +109,7 @@ std::optional<SlotJournal> SlotJournal::Parse(const std::string& text) {
     SlotJournal journal;
     const std::string kind = reader.Next();
     if (kind != "install" && kind != "remove") return std::nullopt;
-    journal.kind = kind == "install" ? Kind::Install : Kind::Remove;
+    journal.kind = kind == "install" ? Kind::Install : Kind::Kill;
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         File& file = journal.files[i];
         file.slotName = reader.Next();
@@ -133,27 +134,32 @@ const char kJournal[] = ".pellorin-journal";
 const char kRejectedJournal[] = ".pellorin-journal.rejected";
 
 std::string StagedName(std::size_t file) {
-    return std::string(MapInstaller::kSlotName) + kExtensions[file] + ".pellorin-new";
+    return std::string(slot_names::kSlotName) + kExtensions[file] + ".pellorin-new";
 }
 
 std::string AsideName(std::size_t file) {
-    return std::string(MapInstaller::kSlotName) + kExtensions[file] + ".pellorin-old";
+    return std::string(slot_names::kSlotName) + kExtensions[file] + ".pellorin-old";
 }
 
 }  // namespace slot_files
 
 bool WriteJournal(const std::string& exeDir, const SlotJournal& journal) {
-    return platform::WriteFileDurably(TemporaryPath(exeDir), journal.Serialize(),
-                                      platform::WriteTarget::NewOnly) &&
-           platform::MoveFileOver(TemporaryPath(exeDir), JournalPath(exeDir)) &&
-           platform::FlushFolder(exeDir);
+    return !platform::ReplaceFileDurably(JournalPath(exeDir), journal.Serialize(), TemporaryPath(exeDir));
 }
 
 bool DeleteJournal(const std::string& exeDir) {
     for (const std::string& path : {JournalPath(exeDir), TemporaryPath(exeDir)}) {
-        if (platform::FileExists(path) && !platform::DeleteFileAt(path)) return false;
+        if (platform::EntryExists(path) && !platform::DeleteFileAt(path)) return false;
     }
     return platform::FlushFolder(exeDir);
+}
+
+SystemError RejectedJournalError(const std::string& exeDir) {
+    return {platform::kInvalidDataError,
+            JournalPath(exeDir) +
+                " is not a journal this program wrote; nothing was done by it, and it is kept as " +
+                slot_files::kRejectedJournal + ".",
+            JournalPath(exeDir)};
 }
 
 bool SetJournalAside(const std::string& exeDir) {
@@ -162,9 +168,9 @@ bool SetJournalAside(const std::string& exeDir) {
            platform::FlushFolder(exeDir);
 }
 
-bool HasJournal(const std::string& exeDir) { return platform::FileExists(JournalPath(exeDir)); }
+bool HasJournal(const std::string& exeDir) { return platform::EntryExists(JournalPath(exeDir)); }
 
-bool HasUnfinishedJournal(const std::string& exeDir) { return platform::FileExists(TemporaryPath(exeDir)); }
+bool HasUnfinishedJournal(const std::string& exeDir) { return platform::EntryExists(TemporaryPath(exeDir)); }
 
 std::optional<SlotJournal> ReadJournal(const std::string& exeDir) {
     const auto text = platform::ReadSmallFile(JournalPath(exeDir), kJournalLimit);

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "maplib/platform/system_error.h"
+
 struct SlotJournal {
-    enum class Kind { Install, Remove };
+    enum class Kind { Install, Kill };  // stored as "install" and "remove"
     struct File {
         std::string slotName;       // the slot file's name in the game folder, as it is spelled there
         std::string source;         // install: the map file copied in
@@ -40,13 +42,15 @@ std::string AsideName(std::size_t file);
 
 }  // namespace slot_files
 
-// Writes the journal durably and whole: to a temporary name, flushed, then renamed into place.
+// Writes the journal durably and whole: to a temporary name, flushed, then moved into place.
 bool WriteJournal(const std::string& exeDir, const SlotJournal& journal);
 // Deletes the journal, and a temporary one a write left; false when one stays.
 bool DeleteJournal(const std::string& exeDir);
 bool HasJournal(const std::string& exeDir);
-// Moves a journal that failed its checks to the rejected name, over one put there before.
+// Moves a journal that failed its checks to the rejected name, over one put there before; and
+// what a player is told of it then.
 bool SetJournalAside(const std::string& exeDir);
+SystemError RejectedJournalError(const std::string& exeDir);
 // Whether the temporary file of a journal whose writing was interrupted is there.
 bool HasUnfinishedJournal(const std::string& exeDir);
 // The journal; nothing when it cannot be read or is not one.

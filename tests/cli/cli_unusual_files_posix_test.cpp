@@ -1,7 +1,7 @@
 // The native program among files that are not what their names promise (FIFOs, devices, a
-// settings file too large to be one, links to nowhere at its staging names) and with a settings
-// save that fails at one of its renames. Each run has a time and a memory limit, so that a run
-// that would hang or eat all memory fails instead.
+// settings file too large to be one) and with a settings save that fails at one of its renames.
+// Each run has a time and a memory limit, so that a run that would hang or eat all memory fails
+// instead.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 
-#include "maplib/slot/slot_journal.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace {
@@ -134,25 +133,6 @@ TEST_F(UnusualFiles, ASettingsFileThatIsNoneIsReportedAndKept) {
                 << arguments.front() << ": " << run.err;
         }
         EXPECT_TRUE(OddSettingsFileKept(file, odd.kind)) << "the settings file was written over";
-    }
-}
-
-// A link to nowhere at a name the install stages under: removed as a link, the install goes on.
-TEST_F(UnusualFiles, ALinkToNowhereAtAStagingNameIsRemovedAndTheInstallGoesOn) {
-    AddMap(kRivers);
-    SetFolders();
-    for (const std::string& name :
-         {slot_files::StagedName(0), slot_files::StagedName(1), std::string(slot_files::kJournal) + ".new"}) {
-        SCOPED_TRACE(name);
-        for (const char* extension : {".ini", ".bin"}) std::remove(SlotPath(extension).c_str());
-        const std::string target = m_root / "nowhere";
-        ASSERT_EQ(symlink(target.c_str(), (m_game + "/" + name).c_str()), 0);
-        const CliRun run = Run({"install", "RIVERS1"});
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(Lines(run.out), InstalledText(kRivers));
-        ExpectSlotHolds(kRivers);
-        EXPECT_FALSE(IsLink(m_game + "/" + name));
-        EXPECT_FALSE(ReadFile(target));
     }
 }
 

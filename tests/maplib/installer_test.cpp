@@ -156,19 +156,19 @@ TEST_F(InstallerTest, FailedCopyLeavesSlotAndCurrentMapAsTheyWere) {
 struct RemoveCase {
     const char* what;
     std::vector<const char*> slotFiles;
-    RemoveOutcome::Kind kind;
+    KillOutcome::Kind kind;
     std::vector<std::string> left;  // lower-cased names left in the game folder
 };
 
 // Both, or the one file half a slot holds: after Kill the slot holds neither.
 TEST_F(InstallerTest, RemoveDeletesTheSlotFilesThatAreThere) {
     const RemoveCase cases[] = {
-        {"both present", {"SCM01EA.ini", "SCM01EA.bin"}, RemoveOutcome::Removed, {}},
-        {"both in another case", {"scm01ea.ini", "Scm01Ea.BIN"}, RemoveOutcome::Removed, {}},
-        {"both absent: the system's text for the missing .INI", {}, RemoveOutcome::SlotEmpty, {}},
-        {"only the .bin", {"SCM01EA.bin"}, RemoveOutcome::Removed, {}},
-        {"only the .ini", {"SCM01EA.ini"}, RemoveOutcome::Removed, {}},
-        {"only the .INI in upper case", {"SCM01EA.INI"}, RemoveOutcome::Removed, {}},
+        {"both present", {"SCM01EA.ini", "SCM01EA.bin"}, KillOutcome::Killed, {}},
+        {"both in another case", {"scm01ea.ini", "Scm01Ea.BIN"}, KillOutcome::Killed, {}},
+        {"both absent: the system's text for the missing .INI", {}, KillOutcome::SlotEmpty, {}},
+        {"only the .bin", {"SCM01EA.bin"}, KillOutcome::Killed, {}},
+        {"only the .ini", {"SCM01EA.ini"}, KillOutcome::Killed, {}},
+        {"only the .INI in upper case", {"SCM01EA.INI"}, KillOutcome::Killed, {}},
     };
     for (const RemoveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,9 +176,9 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesThatAreThere) {
         WriteFile(m_game / "other.ini", "kept");
         for (const char* name : c.slotFiles) WriteFile(m_game / name, "slot");
 
-        const RemoveOutcome outcome = MapInstaller::Remove(ExeDir(), m_store);
+        const KillOutcome outcome = MapInstaller::Kill(ExeDir(), m_store);
         EXPECT_EQ(outcome.kind, c.kind);
-        EXPECT_EQ(outcome.message, c.kind == RemoveOutcome::Removed
+        EXPECT_EQ(outcome.message, c.kind == KillOutcome::Killed
                                        ? "SCM01EA Files deleted, you may now play Green Acres."
                                        : SystemText(kFileNotFound));
         EXPECT_EQ(outcome.style, MessageStyle::Exclamation);
@@ -186,14 +186,14 @@ TEST_F(InstallerTest, RemoveDeletesTheSlotFilesThatAreThere) {
         left.push_back("other.ini");
         std::sort(left.begin(), left.end());
         EXPECT_EQ(GameFolderNames(), left);
-        EXPECT_EQ(m_store.LoadCurrentMap(), c.kind == RemoveOutcome::Removed ? "" : kPreviousMap);
+        EXPECT_EQ(m_store.LoadCurrentMap(), c.kind == KillOutcome::Killed ? "" : kPreviousMap);
     }
 }
 
 TEST_F(InstallerTest, RemoveWithoutGameFolderAsksForItAndDeletesNothing) {
     MakeOldSlot();
-    const RemoveOutcome outcome = MapInstaller::Remove("", m_store);
-    EXPECT_EQ(outcome.kind, RemoveOutcome::NoExeDir);
+    const KillOutcome outcome = MapInstaller::Kill("", m_store);
+    EXPECT_EQ(outcome.kind, KillOutcome::NoExeDir);
     EXPECT_EQ(outcome.message, kNoExeDirText);
     EXPECT_EQ(outcome.style, MessageStyle::Exclamation);
     ExpectSlotUnchanged(true);

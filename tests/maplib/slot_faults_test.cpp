@@ -86,7 +86,7 @@ protected:
             break;
         case Plant::NotAJournal: break;  // the text is replaced once serialized
         case Plant::KillThatStoresAMap:
-            journal.kind = SlotJournal::Kind::Remove;
+            journal.kind = SlotJournal::Kind::Kill;
             journal.afterMapFile.clear();
             for (SlotJournal::File& file : journal.files) file.newSize = 0, file.newWriteTime = 0;
             WriteFile(m_game / slot_files::AsideName(0), kAsideBytes);
@@ -154,8 +154,9 @@ TEST_F(PlantedJournal, IsCheckedFieldByFieldAndNeverLeadsOutOfTheGameFolder) {
         m_store.SaveCurrentMapFile("");
         PlantJournal(c.plant);
 
-        EXPECT_EQ(MapInstaller::Repair(ExeDir(), m_store),
-                  c.rejected ? MapInstaller::RepairResult::Failed : MapInstaller::RepairResult::Repaired);
+        EXPECT_EQ(MapInstaller::Repair(ExeDir(), m_store), c.rejected
+                                                               ? MapInstaller::RepairResult::JournalRejected
+                                                               : MapInstaller::RepairResult::Repaired);
         EXPECT_EQ(ReadFile(m_outside / "precious"), kPrecious);
         EXPECT_EQ(FolderNames(m_outside.path()), std::vector<std::string>{"precious"});
         EXPECT_EQ(GameFolderNames(), GameFolderAfter(c.plant, c.rejected));
