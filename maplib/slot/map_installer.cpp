@@ -27,8 +27,13 @@ InstallOutcome Refusal(InstallOutcome::Kind kind, const char* text) {
     return {kind, text, MessageStyle::Exclamation};
 }
 
+// The system's text; for a file that is never read (a FIFO, a device) with the file's name.
+std::string FailureText(const SystemError& error) {
+    return error.code == platform::kNotARegularFileError ? error.PathAndText() : error.text;
+}
+
 InstallOutcome CopyFailure(const SystemError& error) {
-    return {InstallOutcome::CopyFailed, error.text, MessageStyle::Exclamation};
+    return {InstallOutcome::CopyFailed, FailureText(error), MessageStyle::Exclamation};
 }
 
 KillOutcome KillFailure(const SystemError& error) {

@@ -183,9 +183,10 @@ std::optional<SystemError> Finish(const SlotFolder& folder, const SlotJournal& j
 }
 
 // Before anything moved: removes the staged copies, and the journal once this change wrote one
-// (an earlier one may still wait to save its settings), and returns the error that stopped.
-std::optional<SystemError> Discard(const SlotFolder& folder, bool journalWritten) {
-    const auto error = Failure();
+// (an earlier one may still wait to save its settings), and returns the error that stopped, about
+// the file at path.
+std::optional<SystemError> Discard(const SlotFolder& folder, bool journalWritten, const std::string& path = {}) {
+    const auto error = SystemError::Last(path);
     for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
     if (journalWritten) DeleteJournal(folder.Dir());
     return error;
@@ -211,7 +212,7 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
             platform::CopyFileDurably(sources[i], folder.Staged(i), platform::WriteTarget::NewOnly)
                 ? platform::StatFile(folder.Staged(i))
                 : std::nullopt;
-        if (!copied) return Discard(folder, false);
+        if (!copied) return Discard(folder, false, sources[i]);
         file.newSize = copied->size;
         file.newWriteTime = copied->writeTime;
         ReportInstallStep(kStaged[i]);

@@ -54,22 +54,32 @@ protected:
         command.insert(command.end(), arguments.begin(), arguments.end());
         return RunLimited(command, m_scratch.path());
     }
-    // The program run under strace, which makes the first rename of the settings file fail.
-    CliRun RunWithSettingsRenameFailing(const std::vector<std::string>& arguments) {
-        std::vector<std::string> command = {"strace", "-qq",
-                                            "-o",     "/dev/null",
-                                            "-P",     CliSettingsFile(),
-                                            "-e",     "trace=rename,renameat,renameat2",
-                                            "-e",     "inject=rename,renameat,renameat2:error=EIO:when=1",
-                                            CliPath()};
+    // The program run under strace, which counts its renames (into the trace file) or makes the
+    // one with the number given fail with EIO.
+    CliRun RunUnderStrace(const std::vector<std::string>& arguments, const std::string& renames) {
+        std::vector<std::string> command = {
+            "strace", "-f",    "-qq",    "-o", m_scratch / "trace", "-e", "trace=rename,renameat,renameat2",
+            "-e",     renames, CliPath()};
         command.insert(command.end(), arguments.begin(), arguments.end());
         return RunLimited(command, m_scratch.path());
     }
-    static void MakeFifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path; }
-    static bool IsLink(const std::string& path) {
-        struct stat status;
-        return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    // The number of the rename that replaces the settings file in the run, counted from 1; 0
+    // when it has none.
+    std::size_t SettingsRenameNumber(const std::vector<std::string>& arguments) {
+        const CliRun run = RunUnderStrace(arguments, "trace=rename,renameat,renameat2");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::string trace = ReadFile(m_scratch / "trace").value_or("");
+        std::size_t number = 0;
+        for (std::size_t start = 0; start < trace.size();) {
+            const std::size_t end = std::min(trace.find('\n', start), trace.size());
+            ++number;
+            if (trace.substr(start, end - start).find("\"" + CliSettingsFile() + "\")") != std::string::npos)
+                return number;
+            start = end + 1;
+        }
+        return 0;
     }
+    static void MakeFifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path; }
     std::string InstalledText(const CliMap& map) const {
         return map.Entry() + " transfered to scm01ea\n Select 'Green Acres' to play this map.\n";
     }
@@ -143,10 +153,14 @@ TEST_F(UnusualFiles, ASettingsSaveThatFailsIsMadeGoodByTheNextRun) {
     AddMaps({kRivers, kDesert});
     SetFolders();
     ASSERT_EQ(Run({"install", "RIVERS1"}).exitCode, 0);
+    const std::size_t rename = SettingsRenameNumber({"install", "desert_v1.0"});
+    ASSERT_NE(rename, 0u) << "the install saved no settings";
     for (const bool statusFirst : {true, false}) {
         SCOPED_TRACE(statusFirst ? "status, then the earlier map" : "the earlier map at once");
         ASSERT_EQ(Run({"install", "RIVERS1"}).exitCode, 0);
-        const CliRun failed = RunWithSettingsRenameFailing({"install", "desert_v1.0"});
+        const CliRun failed =
+            RunUnderStrace({"install", "desert_v1.0"},
+                           "inject=rename,renameat,renameat2:error=EIO:when=" + std::to_string(rename));
         EXPECT_EQ(failed.exitCode, 1) << failed.err;
         EXPECT_NE(failed.err.find("could not be stored as the current map"), std::string::npos) << failed.err;
         ExpectSlotHolds(kDesert);
