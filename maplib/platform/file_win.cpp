@@ -30,7 +30,8 @@ File File::OpenForRead(const std::string& path, Sharing sharing) {
     std::intptr_t handle = kClosed;
     switch (sharing) {
     case Sharing::Nobody:
-        handle = Open(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
+        handle =
+            Open(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
         break;
     case Sharing::Readers: handle = Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING); break;
     case Sharing::ReadersAndWriters:

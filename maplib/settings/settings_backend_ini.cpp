@@ -36,7 +36,8 @@ std::optional<IniDocument> ReadDocument(const std::string& path, std::string& pr
     const auto text = platform::ReadSmallFile(path, kSizeLimit, &error);
     if (!text) {
         if (error.code == platform::kFileNotFoundError) return IniDocument();
-        problem = error.code == platform::kInvalidDataError ? path + ": " + kTooLargeText : error.PathAndText();
+        problem =
+            error.code == platform::kInvalidDataError ? path + ": " + kTooLargeText : error.PathAndText();
         return std::nullopt;
     }
     std::string parseError;

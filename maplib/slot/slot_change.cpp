@@ -185,7 +185,8 @@ std::optional<SystemError> Finish(const SlotFolder& folder, const SlotJournal& j
 // Before anything moved: removes the staged copies, and the journal once this change wrote one
 // (an earlier one may still wait to save its settings), and returns the error that stopped, about
 // the file at path.
-std::optional<SystemError> Discard(const SlotFolder& folder, bool journalWritten, const std::string& path = {}) {
+std::optional<SystemError> Discard(const SlotFolder& folder, bool journalWritten,
+                                   const std::string& path = {}) {
     const auto error = SystemError::Last(path);
     for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
     if (journalWritten) DeleteJournal(folder.Dir());
