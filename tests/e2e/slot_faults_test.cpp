@@ -19,7 +19,7 @@ TEST_F(SlotFaults, KillOfHalfASlotRemovesTheFileThatIsLeft) {
         ASSERT_TRUE(DeleteFileA(SlotPath(missing).c_str()));
         Launch();
         ClickControl(kKillButton);
-        ExpectMessage(kRemovedText, BoxIcon::Exclamation);
+        ExpectMessage(kKilledText, BoxIcon::Exclamation);
         ExpectSlotEmpty();
         ExpectLabelShows(kSelectedLabel, "None");
         EXPECT_EQ(ReadSetting("Current Map"), std::string());
