@@ -112,7 +112,10 @@ bool File::Flush() { return FlushFileBuffers(HandleOf(m_handle)) || Failed(); }
 bool File::CloseHandle(std::intptr_t handle) { return ::CloseHandle(HandleOf(handle)) != FALSE; }
 
 // CopyFileA keeps the write time; it also takes the read-only attribute along, which goes.
+// The source is opened first, as every file read is: a pipe or a device is refused by name, where
+// CopyFileA would give Wine's FIFOs an invalid parameter.
 bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
+    if (!File::OpenForRead(source, File::Sharing::ReadersAndWriters).IsOpen()) return false;
     if (!CopyFileA(source.c_str(), target.c_str(), mode == WriteTarget::NewOnly)) return false;
     const DWORD attributes = GetFileAttributesA(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
