@@ -8,11 +8,12 @@ int RunKill() {
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, Needs::ExeDir)) return *refused;
+    NoticeWaitForGameFolder(folders.exeDir);
     const RemoveOutcome outcome = MapInstaller::Remove(folders.exeDir, store);
     switch (outcome.kind) {
     case RemoveOutcome::Removed:
         if (!outcome.unsaved.empty()) return Report(kExitFailed, outcome.message);
-        Say(outcome.message);
+        Tell(outcome.message);
         return kExitDone;
     case RemoveOutcome::Busy: return Report(kExitBusy, outcome.message);
     case RemoveOutcome::DeleteFailed: return Report(kExitFailed, outcome.message);

@@ -6,6 +6,7 @@
 #include "cli/console.h"
 #include "cli/map_list.h"
 #include "cli/text_codec.h"
+#include "cli/text_escape.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ int RunList(bool json) {
             if (json) {
                 WriteUtf8(Stream::Out, (count == 0 ? "[\n" : ",\n") + JsonLine(map));
             } else {
-                WriteText(Stream::Out, map.UserEntry() + "\n");
+                WriteText(Stream::Out, OneLine(map.entry) + "\n");
             }
             ++count;
         },
         !IsTerminal(Stream::Out));
     if (json) WriteUtf8(Stream::Out, count == 0 ? "[]\n" : "\n]\n");
     if (!readError.empty()) return Report(kExitFailed, readError);
-    if (count == 0) WriteText(Stream::Err, "No map files in " + folders.mapDir + "\n");
+    if (count == 0 && !IsQuiet()) WriteText(Stream::Err, "No map files in " + folders.mapDir + "\n");
     return kExitDone;
 }

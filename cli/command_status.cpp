@@ -2,6 +2,7 @@
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/slot_state.h"
+#include "cli/text_escape.h"
 #include "maplib/map_installer.h"
 
 namespace {
@@ -17,7 +18,7 @@ std::string SlotText(const SlotState& slot) {
     case SlotState::UnknownFiles: return "unknown files";
     case SlotState::Map: break;
     }
-    return slot.map.UserEntry() + " (file " + slot.map.UserFileBase() + ")";
+    return OneLine(slot.map.entry) + " (file " + OneLine(slot.map.fileBase) + ")";
 }
 
 }  // namespace
@@ -29,13 +30,13 @@ int RunStatus() {
     Say("Map folder:  " + OrNotSet(folders.mapDir, "(not set)"));
     Say("Game folder: " + OrNotSet(folders.exeDir, "(not set)"));
     if (const auto refused = MissingFolder(folders, Needs::ExeDir)) {
-        Say("Current Map: " + OrNotSet(store.LoadCurrentMap(), "(none)"));
+        Say("Current Map: " + OrNotSet(OneLine(store.LoadCurrentMap()), "(none)"));
         return *refused;
     }
     // As the dialog does at its start: an interrupted install or Kill is mended first, so that
     // Current Map names what the slot holds.
     const bool busy = MapInstaller::Repair(folders.exeDir, store) == MapInstaller::RepairResult::Busy;
-    Say("Current Map: " + OrNotSet(store.LoadCurrentMap(), "(none)"));
+    Say("Current Map: " + OrNotSet(OneLine(store.LoadCurrentMap()), "(none)"));
     if (busy) {
         Say("Slot:        being changed");
         return Report(kExitBusy, kBusyText);

@@ -4,10 +4,12 @@
 #include <sstream>
 
 #include "cli/command_support.h"
+#include "cli/command_word.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/settings_profile.h"
 #include "cli/version.h"
+#include "maplib/map_installer.h"
 
 const char kExitCodesHelp[] =
     "Exit codes:\n"
@@ -15,7 +17,12 @@ const char kExitCodesHelp[] =
     "  1  failed: a file or the settings could not be read or written (the system's text says why)\n"
     "  2  bad usage: unknown command or option, missing argument\n"
     "  3  refused, nothing changed: a folder not set, an unknown or ambiguous map, a map kept\n"
-    "  4  busy: another copy of Pellorin is changing the game folder; try again later\n";
+    "  4  busy: another copy of Pellorin is changing the game folder; try again later\n"
+    "\n"
+    "While another copy of Pellorin changes the game folder, install and kill wait up to 3 seconds\n"
+    "for it, saying so on stderr, and then go on, or exit with 4.\n";
+
+static_assert(MapInstaller::kBusyWaitMs == 3000, "the help tells the wait in seconds");
 
 namespace {
 
@@ -40,6 +47,9 @@ int main(int argc, char** argv) {
         ->check([](const std::string& name) {
             return SettingsProfile::IsValidName(name) ? std::string() : "a program name, without folders";
         });
+    bool quiet = false;
+    app.add_flag("--quiet,-q", quiet,
+                 "Errors only: no word of what was done, no progress, no notice of a wait (for scripts)");
 
     bool json = false;
     Command(app, "list", "List the maps as the dialog shows them, in folder order")
@@ -68,6 +78,7 @@ int main(int argc, char** argv) {
     config->add_option("--maps", mapDir, "The folder of your maps (NAME.ini and NAME.bin)");
     config->add_option("--game", exeDir, "Taldrin's folder, which holds the slot files");
 
+    TakeHelpSwitch(argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -77,13 +88,14 @@ int main(int argc, char** argv) {
             WriteText(Stream::Out, out.str());
             return kExitDone;
         }
-        return Report(kExitBadUsage,
-                      std::string(error.what()) + "\nRun " + kProgramName + " --help for more.");
+        const std::string problem = UnknownCommandMessage(app, argc, argv).value_or(error.what());
+        return Report(kExitBadUsage, problem + "\nRun " + kProgramName + " --help for more.");
     }
 
     // Output for another program comes in large pieces; a terminal gets each line as it is written.
     static char outputBuffer[1 << 16];
     if (!IsTerminal(Stream::Out)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    SetQuiet(quiet);
     const SettingsProfile settings(profile);
     const CLI::App* chosen = app.get_subcommands().front();
     const std::string name = chosen->get_name();

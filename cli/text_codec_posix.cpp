@@ -1,8 +1,9 @@
-// Outside Windows the user's text is UTF-8: titles are converted from Windows-1252; file names
-// are kept when they are UTF-8 already, else read as Windows-1252 too.
-#include "cli/text_codec.h"
-
+// Outside Windows the user's text is UTF-8: what is well-formed UTF-8 already (file names, text
+// typed or converted before) stays, every other byte is read as Windows-1252 (titles).
 #include <cstdint>
+
+#include "cli/text_codec.h"
+#include "cli/text_escape.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const char16_t kHighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AppendUtf8(std::string& text, char16_t code) {
+void AppendUtf8(std::string& text, char32_t code) {
     if (code < 0x80) {
         text += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -27,41 +28,56 @@ void AppendUtf8(std::string& text, char16_t code) {
     }
 }
 
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates.
-bool IsUtf8(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<std::uint8_t>(text[i]);
-        std::size_t length = byte < 0x80           ? 1
-                             : (byte >> 5) == 0x6  ? 2
-                             : (byte >> 4) == 0xE  ? 3
-                             : (byte >> 3) == 0x1E ? 4
-                                                   : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<std::uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += length;
+struct Character {
+    char32_t code;
+    std::size_t length;  // of its bytes in the text
+    bool utf8;           // a well-formed UTF-8 sequence (else one byte read as Windows-1252)
+};
+
+// The character at i: a well-formed UTF-8 sequence (no stray continuation bytes, no overlong
+// forms, no surrogates), else the byte as Windows-1252.
+Character CharacterAt(const std::string& text, std::size_t i) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    const std::size_t length = byte < 0x80           ? 1
+                               : (byte >> 5) == 0x6  ? 2
+                               : (byte >> 4) == 0xE  ? 3
+                               : (byte >> 3) == 0x1E ? 4
+                                                     : 0;
+    const Character single{byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char32_t{byte}, 1,
+                           false};
+    if (length == 0 || i + length > text.size()) return single;
+    std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<std::uint8_t>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return single;
+        code = (code << 6) | (next & 0x3F);
     }
-    return true;
+    const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return single;
+    return {code, length, true};
+}
+
+std::string Converted(const std::string& text, bool escaped) {
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Character character = CharacterAt(text, i);
+        if (escaped && IsEscapedControl(character.code)) {
+            converted += EscapedByte(static_cast<unsigned char>(character.code));
+        } else if (character.utf8) {
+            converted.append(text, i, character.length);
+        } else {
+            AppendUtf8(converted, character.code);
+        }
+        i += character.length;
+    }
+    return converted;
 }
 
 }  // namespace
 
-std::string UserTextOfAnsi(const std::string& ansi) {
-    std::string text;
-    text.reserve(ansi.size());
-    for (const char c : ansi) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        AppendUtf8(text, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t{byte});
-    }
-    return text;
-}
+std::string UserText(const std::string& text) { return Converted(text, false); }
 
-std::string UserTextOfFileName(const std::string& name) { return IsUtf8(name) ? name : UserTextOfAnsi(name); }
+std::string ShownText(const std::string& text) { return Converted(text, true); }
 
 std::string Utf8OfUserText(const std::string& text) { return text; }

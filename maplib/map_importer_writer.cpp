@@ -152,6 +152,7 @@ void MapPairWriter::Unstage(const std::string& base, unsigned long error) {
 }
 
 void MapPairWriter::WriteFailed(const std::string& base, unsigned long error) {
+    m_result.fileFailed = true;
     m_result.refusals.push_back(
         MapImporter::Text(MapImporter::kWriteFailedText, {base, SystemErrorText(error)}));
 }

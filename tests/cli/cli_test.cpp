@@ -3,11 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "maplib/game_folder_lock.h"
 #include "maplib/map_importer.h"
 #include "maplib/platform.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/maplib/zip_builder.h"
 
 namespace {
 
@@ -26,9 +30,27 @@ const unsigned long kNotAFolder = ENOTDIR;
 
 const char kBusyText[] =
     "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
+const char kWaitNotice[] =
+    "waiting for another copy of Pellorin, which is changing the game folder (up to 3 seconds)";
 
 std::string InstalledText(const CliMap& map) {
     return map.Entry() + " transfered to scm01ea\n Select 'Green Acres' to play this map.\n";
+}
+
+// The control characters in the text but line feeds, as the escapes the program would show.
+std::string RawControls(const std::string& text) {
+#ifdef _WIN32
+    const std::string c1 = "\x9D";  // the Windows-1252 byte that converts to a C1 control
+#else
+    const std::string c1 = "\xC2\x9D";
+#endif
+    std::string found;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n') || byte == 0x7F) found += "\\x" + std::to_string(byte);
+    }
+    if (text.find(c1) != std::string::npos) found += "C1";
+    return found;
 }
 
 // The maps in the order the folder lists their .ini files.
@@ -91,6 +113,75 @@ TEST_F(ListCommand, TitlesReachTheTerminalInItsOwnText) {
     EXPECT_EQ(Lines(run.out), expected);
 }
 
+using TextFromFiles = CliTest;
+
+// Every output shows a title in the user's own text (natively UTF-8 converted from Windows-1252;
+// redirected on Windows the code page's bytes), and control characters of titles and names shown
+// escaped, never sent: list, install's message, status, the candidates of a name, and JSON, which
+// escapes as JSON does.
+TEST_F(TextFromFiles, ReachesEveryOutputConvertedAndEscaped) {
+#ifdef _WIN32
+    const std::string cafe = "Caf\xE9 Valley";
+#else
+    const std::string cafe = "Caf\u00E9 Valley";
+#endif
+    const struct {
+        const char* name;
+        CliMap map;
+        std::string shown;      // the title as the program writes it
+        std::string jsonTitle;  // the title JSON gives back, in UTF-8
+    } cases[] = {
+        {"an accented title", {"cafe001", "Caf\xE9 Valley"}, cafe, "Caf\u00E9 Valley"},
+        {"escape sequences",
+         {"owned01", "\x1B]0;OWNED\a\x1B[2Jgone"},
+         "\\x1b]0;OWNED\\x07\\x1b[2Jgone",
+         "\x1B]0;OWNED\a\x1B[2Jgone"},
+        {"a tab, a carriage return and DEL", {"tabbed1", "a\tb\rc\x7F"}, "a\\x09b\\x0dc\\x7f", "a\tb\rc\x7F"},
+        {"an unassigned Windows-1252 byte", {"control", "x\x9Dy"}, "x\\x9dy", "x\u009Dy"},
+    };
+    std::vector<CliMap> maps;
+    for (const auto& c : cases) maps.push_back(c.map);
+    AddMaps(maps);
+    SetFolders();
+
+    std::string listed;
+    for (const CliMap& map : InFolderOrder(m_maps, maps)) {
+        for (const auto& c : cases)
+            if (c.map.base == map.base)
+                listed += c.map.Entry().substr(0, c.map.base.size()) + "  :  " + c.shown + "\n";
+    }
+    const CliRun list = RunCli({"list"});
+    EXPECT_EQ(Lines(list.out), listed);
+    const nlohmann::json json = nlohmann::json::parse(RunCli({"list", "--json"}).out);
+
+    for (const auto& [name, map, shown, jsonTitle] : cases) {
+        SCOPED_TRACE(name);
+        const std::string entry = map.base + "  :  " + shown;
+        const CliRun install = RunCli({"install", map.base});
+        EXPECT_EQ(install.exitCode, 0) << install.err;
+        EXPECT_EQ(Lines(install.out),
+                  entry + " transfered to scm01ea\n Select 'Green Acres' to play this map.\n");
+        const CliRun status = RunCli({"status"});
+        EXPECT_NE(
+            Lines(status.out)
+                .find("\nCurrent Map: " + entry + "\nSlot:        " + entry + " (file " + map.base + ")\n"),
+            std::string::npos)
+            << status.out;
+        const CliRun candidates = RunCli({"install", map.base.substr(0, 4)});
+        EXPECT_NE(Lines(candidates.err).find("\n  " + map.base + "    " + entry + "\n"), std::string::npos)
+            << candidates.err;
+        bool found = false;
+        for (const auto& item : json) {
+            if (item["file"] != map.base) continue;
+            found = true;
+            EXPECT_EQ(item["title"], jsonTitle);
+        }
+        EXPECT_TRUE(found);
+        for (const CliRun& run : {list, install, status, candidates})
+            EXPECT_EQ(RawControls(Lines(run.out + run.err)), "") << run.out << run.err;
+    }
+}
+
 using NoFolders = CliTest;
 
 TEST_F(NoFolders, EveryCommandThatNeedsOneRefusesAndSaysHowToSetIt) {
@@ -147,7 +238,7 @@ TEST_F(InstallCommand, TakesATitleInTheUsersOwnText) {
 #ifdef _WIN32
     const std::string typed = "Caf\xE9";  // the ANSI code page, as the console's narrow arguments
 #else
-    const std::string typed = "Caf\u00E9";                   // UTF-8
+    const std::string typed = "Caf\u00E9";  // UTF-8
 #endif
     const CliRun run = RunCli({"install", typed});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -212,12 +303,38 @@ TEST_F(InstallCommand, ABusyGameFolderIsReportedAndLeftAlone) {
         SCOPED_TRACE(arguments.front());
         const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.exitCode, 4);
-        EXPECT_EQ(Lines(run.err), std::string("pellorin-cli: ") + kBusyText + "\n");
+        EXPECT_EQ(Lines(run.err),
+                  std::string("pellorin-cli: ") + kWaitNotice + "\npellorin-cli: " + kBusyText + "\n");
         ExpectOldSlot();
     }
     const CliRun status = RunCli({"status"});
     EXPECT_EQ(status.exitCode, 0) << status.err;
     EXPECT_NE(Lines(status.out).find("\nSlot:        unknown files\n"), std::string::npos) << status.out;
+}
+
+// The other copy lets go within the wait: the command says on stderr that it waits, then does its work.
+TEST_F(InstallCommand, WaitsForAnotherCopyAndSaysSo) {
+    AddMap(kRivers);
+    SetFolders();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"install", "RIVERS1"}, {"kill"}, {"--quiet", "install", "RIVERS1"}}) {
+        SCOPED_TRACE(arguments.front() + " " + arguments[1 % arguments.size()]);
+        const bool quiet = arguments.front() == "--quiet";
+        auto lock = std::make_unique<GameFolderLock>();
+        ASSERT_EQ(lock->Acquire(m_game, 0), GameFolderLock::Result::Acquired);
+        CliProcess waiting(arguments);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_FALSE(waiting.HasEnded()) << "it did not wait";
+        lock.reset();
+        const CliRun run = waiting.Wait();
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run.err), quiet ? "" : std::string("pellorin-cli: ") + kWaitNotice + "\n");
+        if (arguments.front() == "kill") {
+            ExpectSlotEmpty();
+        } else {
+            ExpectSlotHolds(kRivers);
+        }
+    }
 }
 
 using KillCommand = CliTest;
@@ -344,6 +461,42 @@ TEST_F(ImportCommand, FilesThatHoldNoMapAreRefusedByName) {
     EXPECT_EQ(run.out, "");
 }
 
+// Names inside an archive reach the terminal escaped, as the refusal names them.
+TEST_F(ImportCommand, NamesInAnArchiveAreShownEscaped) {
+    SetFolders();
+    const std::string zip = m_root / "pack.zip";
+    WriteFile(zip, BuildZip({Entry("\x1B[2Jwiped.ini", "[Basic]\r\nName=x\r\n"),
+                             Entry("\x1B[2Jwiped.bin", "bin")}));
+    const CliRun run = RunCli({"import", zip});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(Lines(run.err),
+              "pellorin-cli: The map \\x1b[2Jwiped was not imported: its name cannot be the name of a "
+              "Windows file.\n");
+    EXPECT_EQ(RawControls(Lines(run.err)), "");
+}
+
+// A file that cannot be read is a failure (1); what holds no map is refused (3).
+TEST_F(ImportCommand, ExitCodesTellAFailedReadFromARefusal) {
+    SetFolders();
+    WriteFile(m_root / "readme.txt", "not a map");
+    WriteFile(m_root / "broken.zip", "not a zip");
+    const struct {
+        std::string file;
+        int exitCode;
+    } cases[] = {
+        {m_root / "missing.zip", 1},
+        {m_root / "missing.ini", 1},
+        {m_root / "readme.txt", 3},
+        {m_root / "broken.zip", 3},
+    };
+    for (const auto& [file, exitCode] : cases) {
+        SCOPED_TRACE(file);
+        const CliRun run = RunCli({"import", file});
+        EXPECT_EQ(run.exitCode, exitCode) << run.err;
+        EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    }
+}
+
 using ConfigCommand = CliTest;
 
 TEST_F(ConfigCommand, ShowsAndSetsTheFoldersEachOnItsOwn) {
@@ -406,6 +559,79 @@ TEST_F(Usage, VersionIsTheProjects) {
     const CliRun run = RunCli({"--version"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(Lines(run.out), std::string("pellorin-cli ") + PELLORIN_PROJECT_VERSION + "\n");
+}
+
+// A typo names the word and the nearest command; a word like no command lists them all.
+TEST_F(Usage, AnUnknownCommandIsNamedWithTheNearestOne) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"instal", "RIVERS1"}, "unknown command \"instal\"; did you mean \"install\"?"},
+        {{"--profile", "OTHER", "lsit"}, "unknown command \"lsit\"; did you mean \"list\"?"},
+        {{"-q", "statsu"}, "unknown command \"statsu\"; did you mean \"status\"?"},
+        {{"bogus"},
+         "unknown command \"bogus\"; the commands are list, install, kill, status, import, config"},
+#ifndef _WIN32
+        {{"/?"}, "unknown command \"/?\"; the commands are list, install, kill, status, import, config"},
+#endif
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments.back());
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        const std::string err = Lines(run.err);
+        EXPECT_EQ(err.substr(0, err.find('\n')), "pellorin-cli: " + message);
+        EXPECT_NE(err.find("\nRun pellorin-cli --help for more.\n"), std::string::npos) << err;
+    }
+}
+
+#ifdef _WIN32
+// "/?" asks for help as on every Windows program, of the program and of a command.
+TEST_F(Usage, SlashQuestionMarkIsHelpOnWindows) {
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"/?"}, {"--help"}},
+        {{"install", "/?"}, {"install", "--help"}},
+    };
+    for (const auto& [asked, help] : cases) {
+        SCOPED_TRACE(asked.front());
+        const CliRun run = RunCli(asked);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, RunCli(help).out);
+    }
+}
+#endif
+
+// --quiet keeps results and errors and drops the news of what was done.
+TEST_F(Usage, QuietKeepsResultsAndErrorsOnly) {
+    AddMap(kRivers);
+    SetFolders();
+    const std::vector<std::string> download = {"import", "--replace", m_root / "RIVERS1.ini"};
+    WriteFile(m_root / "RIVERS1.ini", IniBytes(kRivers));
+    WriteFile(m_root / "RIVERS1.bin", BinBytes(kRivers));
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out;
+        bool err;  // something on stderr
+    } cases[] = {
+        {{"install", "RIVERS1"}, 0, "", false},
+        {{"install", "RIVERS1"}, 0, "", false},  // in the slot already
+        {{"kill"}, 0, "", false},
+        {download, 0, "", false},
+        {{"list"}, 0, kRivers.Entry() + "\n", false},
+        {{"install", "nothing"}, 3, "", true},
+    };
+    for (const auto& [arguments, exitCode, out, err] : cases) {
+        SCOPED_TRACE(arguments.front());
+        std::vector<std::string> quiet = {"--quiet"};
+        quiet.insert(quiet.end(), arguments.begin(), arguments.end());
+        const CliRun run = RunCli(quiet);
+        EXPECT_EQ(run.exitCode, exitCode) << run.err;
+        EXPECT_EQ(Lines(run.out), out);
+        EXPECT_EQ(!run.err.empty(), err) << run.err;
+    }
 }
 
 TEST_F(Usage, BadUsageHasItsOwnExitCodeAndChangesNothing) {
