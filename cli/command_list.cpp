@@ -1,4 +1,5 @@
-// list: the entries as the dialog shows them, or with --json each entry's text, file and title.
+// list: the entries as the dialog shows them (with --files after each file base name), or with
+// --json each entry's text, file and title.
 #include <nlohmann/json.hpp>
 
 #include "cli/command_support.h"
@@ -24,7 +25,7 @@ std::string JsonLine(const ListedMap& map) {
 
 }  // namespace
 
-int RunList(bool json) {
+int RunList(bool json, bool files) {
     SettingsStore store;
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
@@ -38,7 +39,8 @@ int RunList(bool json) {
             if (json) {
                 WriteUtf8(Stream::Out, (count == 0 ? "[\n" : ",\n") + JsonLine(map));
             } else {
-                WriteText(Stream::Out, OneLine(map.entry) + "\n");
+                WriteText(Stream::Out,
+                          (files ? OneLine(map.fileBase) + "    " : "") + OneLine(map.entry) + "\n");
             }
             ++count;
         },

@@ -51,9 +51,11 @@ int main(int argc, char** argv) {
     app.add_flag("--quiet,-q", quiet,
                  "Errors only: no word of what was done, no progress, no notice of a wait (for scripts)");
 
-    bool json = false;
-    Command(app, "list", "List the maps as the dialog shows them, in folder order")
-        ->add_flag("--json", json, "For each map its entry text, file base name and title, in UTF-8 JSON");
+    bool json = false, withFiles = false;
+    CLI::App* list = Command(app, "list", "List the maps as the dialog shows them, in folder order");
+    list->add_flag("--json", json, "For each map its entry text, file base name and title, in UTF-8 JSON");
+    list->add_flag("--files", withFiles,
+                   "Begin each line with the map's file base name, as install takes it");
 
     std::string wanted;
     CLI::App* install = Command(app, "install", "Put a map into the game's slot (both files or neither)");
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
     const SettingsProfile settings(profile);
     const CLI::App* chosen = app.get_subcommands().front();
     const std::string name = chosen->get_name();
-    if (name == "list") return RunList(json);
+    if (name == "list") return RunList(json, withFiles);
     if (name == "install") return RunInstall(wanted);
     if (name == "kill") return RunKill();
     if (name == "status") return RunStatus();

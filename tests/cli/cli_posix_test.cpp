@@ -157,6 +157,32 @@ TEST_F(GameFolder, ReachedThroughALinkWorks) {
               std::string::npos);
 }
 
+using FileNames = CliTest;
+
+// A file name holding a line feed or an escape sequence stays on its own line, escaped, in every output.
+TEST_F(FileNames, WithControlCharactersStayOnTheirLineEscaped) {
+    const CliMap broken{"two\nlines", "Split"};
+    const CliMap steering{"\x1B[31mred", "Red"};
+    AddMaps({broken, steering});
+    SetFolders();
+    const CliRun list = RunCli({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    std::vector<std::string> lines;
+    for (const CliMap& map : InFolderOrder(m_maps, {broken, steering})) {
+        lines.push_back(map.base == broken.base ? "two\\x0alines  :  Split" : "\\x1b[31mred  :  Red");
+    }
+    EXPECT_EQ(list.out, lines[0] + "\n" + lines[1] + "\n");
+    const CliRun install = RunCli({"install", broken.base});
+    EXPECT_EQ(install.exitCode, 0) << install.err;
+    ExpectSlotHolds(broken);
+    EXPECT_NE(RunCli({"status"}).out.find("\nSlot:        two\\x0alines  :  Split (file two\\x0alines)\n"),
+              std::string::npos);
+    const CliRun candidates = RunCli({"install", "red"});
+    EXPECT_EQ(candidates.err,
+              "pellorin-cli: no map is named \"red\"; maps with names like it:\n  \\x1b[31mred    "
+              "\\x1b[31mred  :  Red\n");
+}
+
 using ConfigPaths = CliTest;
 
 // A folder named from the working folder is stored as an absolute path, links kept.

@@ -37,32 +37,6 @@ std::string InstalledText(const CliMap& map) {
     return map.Entry() + " transfered to scm01ea\n Select 'Green Acres' to play this map.\n";
 }
 
-// The control characters in the text but line feeds, as the escapes the program would show.
-std::string RawControls(const std::string& text) {
-#ifdef _WIN32
-    const std::string c1 = "\x9D";  // the Windows-1252 byte that converts to a C1 control
-#else
-    const std::string c1 = "\xC2\x9D";
-#endif
-    std::string found;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\n') || byte == 0x7F) found += "\\x" + std::to_string(byte);
-    }
-    if (text.find(c1) != std::string::npos) found += "C1";
-    return found;
-}
-
-// The maps in the order the folder lists their .ini files.
-std::vector<CliMap> InFolderOrder(const std::string& folder, const std::vector<CliMap>& maps) {
-    std::vector<CliMap> ordered;
-    for (const std::string& name : FolderNamesInSystemOrder(folder)) {
-        for (const CliMap& map : maps)
-            if (name == map.base + ".ini") ordered.push_back(map);
-    }
-    return ordered;
-}
-
 using ListCommand = CliTest;
 
 TEST_F(ListCommand, ShowsTheEntriesInFolderOrderOneALine) {
@@ -75,6 +49,18 @@ TEST_F(ListCommand, ShowsTheEntriesInFolderOrderOneALine) {
     for (const CliMap& map : InFolderOrder(m_maps, maps)) expected += map.Entry() + "\n";
     EXPECT_EQ(Lines(run.out), expected);
     EXPECT_EQ(run.err, "");
+}
+
+// Each line begins with the name install takes, so that maps that list alike can be told apart.
+TEST_F(ListCommand, FilesBeginsEachLineWithTheFileBaseName) {
+    const std::vector<CliMap> maps = {kRivers, kDesert, kLong1, kLong2, kNoTitle};
+    AddMaps(maps);
+    SetFolders();
+    const CliRun run = RunCli({"list", "--files"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string expected;
+    for (const CliMap& map : InFolderOrder(m_maps, maps)) expected += map.base + "    " + map.Entry() + "\n";
+    EXPECT_EQ(Lines(run.out), expected);
 }
 
 TEST_F(ListCommand, JsonGivesEachEntryFileAndTitleInUtf8) {
@@ -178,7 +164,7 @@ TEST_F(TextFromFiles, ReachesEveryOutputConvertedAndEscaped) {
         }
         EXPECT_TRUE(found);
         for (const CliRun& run : {list, install, status, candidates})
-            EXPECT_EQ(RawControls(Lines(run.out + run.err)), "") << run.out << run.err;
+            EXPECT_EQ(RawControls(run.out + run.err), "") << run.out << run.err;
     }
 }
 
@@ -472,7 +458,7 @@ TEST_F(ImportCommand, NamesInAnArchiveAreShownEscaped) {
     EXPECT_EQ(Lines(run.err),
               "pellorin-cli: The map \\x1b[2Jwiped was not imported: its name cannot be the name of a "
               "Windows file.\n");
-    EXPECT_EQ(RawControls(Lines(run.err)), "");
+    EXPECT_EQ(RawControls(run.err), "");
 }
 
 // A file that cannot be read is a failure (1); what holds no map is refused (3).
