@@ -1,6 +1,8 @@
-// status: the two folders, what Current Map says, and what the slot really holds.
+// status: the two folders (and whether they are there), what Current Map says, and what the slot
+// really holds.
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "cli/folder_path.h"
 #include "cli/slot_state.h"
 #include "cli/text_escape.h"
 #include "maplib/map_installer.h"
@@ -11,6 +13,13 @@ const char kBusyText[] =
     "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
 
 std::string OrNotSet(const std::string& value, const char* empty) { return value.empty() ? empty : value; }
+
+// A folder as stored, and the system's text when it is not there (or not a folder).
+std::string FolderText(const std::string& folder) {
+    std::string error;
+    if (folder.empty() || AbsoluteFolder(folder, error)) return OrNotSet(OneLine(folder), "(not set)");
+    return OneLine(folder) + " (" + error + ")";
+}
 
 std::string SlotText(const SlotState& slot) {
     switch (slot.kind) {
@@ -27,8 +36,8 @@ int RunStatus() {
     SettingsStore store;
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
-    Say("Map folder:  " + OrNotSet(folders.mapDir, "(not set)"));
-    Say("Game folder: " + OrNotSet(folders.exeDir, "(not set)"));
+    Say("Map folder:  " + FolderText(folders.mapDir));
+    Say("Game folder: " + FolderText(folders.exeDir));
     if (const auto refused = MissingFolder(folders, Needs::ExeDir)) {
         Say("Current Map: " + OrNotSet(OneLine(store.LoadCurrentMap()), "(none)"));
         return *refused;

@@ -15,6 +15,9 @@ function(PellorinReadme package_part newline_style)
   file(READ ${package_part} PELLORIN_README_PACKAGE)
   string(CONFIGURE "${PELLORIN_README_PACKAGE}" PELLORIN_README_PACKAGE @ONLY)
   string(STRIP "${PELLORIN_README_PACKAGE}" PELLORIN_README_PACKAGE)
+  if(newline_style STREQUAL "CRLF")  # configure_file changes the line ends of the template's own lines only
+    string(REPLACE "\n" "\r\n" PELLORIN_README_PACKAGE "${PELLORIN_README_PACKAGE}")
+  endif()
   configure_file(${packaging_dir}/README.txt.in README.txt @ONLY NEWLINE_STYLE ${newline_style})
 endfunction()
 

@@ -375,6 +375,33 @@ TEST_F(StatusCommand, TellsWhatTheSlotReallyHolds) {
     }
 }
 
+// A folder that is set but gone is named with the system's text; the slot of a missing game
+// folder holds nothing.
+TEST_F(StatusCommand, SaysWhenAFolderItIsSetToIsNotThere) {
+    AddMap(kRivers);
+    SetFolders();
+    ASSERT_EQ(RunCli({"install", "RIVERS1"}).exitCode, 0);
+    const std::string moved = m_root / "moved";
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string expected;
+    } cases[] = {
+        {"map folder", m_maps,
+         "Map folder:  " + m_maps + " (" + SystemLine(kFileNotFound) + ")\nGame folder: " + m_game + "\n"},
+        {"game folder", m_game,
+         "Map folder:  " + m_maps + "\nGame folder: " + m_game + " (" + SystemLine(kFileNotFound) +
+             ")\nCurrent Map: " + kRivers.Entry() + "\nSlot:        none\n"},
+    };
+    for (const auto& [name, folder, expected] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(platform::MoveFileOver(folder, moved));
+        const CliRun run = RunCli({"status"});
+        ASSERT_TRUE(platform::MoveFileOver(moved, folder));
+        EXPECT_EQ(Lines(run.out).substr(0, expected.size()), expected);
+    }
+}
+
 class ImportCommand : public CliTest {
 protected:
     // The map's files in a folder of downloads, with contents of the given version.
