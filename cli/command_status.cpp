@@ -18,6 +18,8 @@ std::string OrNotSet(const std::string& value, const char* empty) { return value
 std::string FolderText(const std::string& folder) {
     std::string error;
     if (folder.empty() || AbsoluteFolder(folder, error)) return OrNotSet(OneLine(folder), "(not set)");
+    while (!error.empty() && (error.back() == '\n' || error.back() == '\r'))
+        error.pop_back();  // Windows' line end
     return OneLine(folder) + " (" + error + ")";
 }
 
