@@ -8,7 +8,7 @@
 #include "cli/console.h"
 #include "cli/progress.h"
 #include "cli/text_escape.h"
-#include "maplib/map_importer.h"
+#include "maplib/import/map_importer.h"
 
 namespace {
 

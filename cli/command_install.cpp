@@ -5,7 +5,7 @@
 #include "cli/map_list.h"
 #include "cli/map_lookup.h"
 #include "cli/text_escape.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/map_installer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "cli/folder_path.h"
 #include "cli/slot_state.h"
 #include "cli/text_escape.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/map_installer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "cli/command_support.h"
 
 #include "cli/console.h"
-#include "maplib/game_folder_lock.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/game_folder_lock.h"
+#include "maplib/slot/map_installer.h"
 
 const char kProgramName[] = "pellorin-cli";
 

@@ -9,7 +9,7 @@
 #include "cli/console.h"
 #include "cli/settings_profile.h"
 #include "cli/version.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/map_installer.h"
 
 const char kExitCodesHelp[] =
     "Exit codes:\n"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
-#include "maplib/game_folder_lock.h"
-#include "maplib/map_importer.h"
-#include "maplib/platform.h"
+#include "maplib/slot/game_folder_lock.h"
+#include "maplib/import/map_importer.h"
+#include "maplib/platform/platform.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/maplib/zip_builder.h"
 
