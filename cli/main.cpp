@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
 
     std::string wanted;
     CLI::App* install = Command(app, "install", "Put a map into the game's slot (both files or neither)");
-    install->add_option("MAP", wanted, "The map's file base name (any case), its entry text, or its title")
+    install
+        ->add_option("MAP", wanted,
+                     "The map's file base name, its entry text as list shows it, the entry's name part, or "
+                     "its title (any case)")
         ->required();
 
     Command(app, "kill", "Delete the slot's two files (both or neither), so the game plays its own scenario");

@@ -177,9 +177,9 @@ TEST_F(FileNames, WithControlCharactersStayOnTheirLineEscaped) {
     ExpectSlotHolds(broken);
     EXPECT_NE(RunCli({"status"}).out.find("\nSlot:        two\\x0alines  :  Split (file two\\x0alines)\n"),
               std::string::npos);
-    const CliRun candidates = RunCli({"install", "red"});
+    const CliRun candidates = RunCli({"install", "31m"});
     EXPECT_EQ(candidates.err,
-              "pellorin-cli: no map is named \"red\"; maps with names like it:\n  \\x1b[31mred    "
+              "pellorin-cli: no map is named \"31m\"; maps with names like it:\n  \\x1b[31mred    "
               "\\x1b[31mred  :  Red\n");
 }
 

@@ -231,6 +231,53 @@ TEST_F(InstallCommand, TakesATitleInTheUsersOwnText) {
     ExpectSlotHolds(accented);
 }
 
+// What list shows, install takes: the name part of an entry (a base name cut at its dot or at 15
+// characters) when it is unique, and a title in any case.
+TEST_F(InstallCommand, TakesTheNamePartOfAnEntryAndATitleInAnyCase) {
+    const struct {
+        const char* wanted;
+        CliMap installed;
+    } cases[] = {
+        {"desert_v1", kDesert},   {"DESERT_V1", kDesert}, {"twin rivers", kRivers},
+        {"TWIN RIVERS", kRivers}, {"notitle", kNoTitle},
+    };
+    AddMaps({kRivers, kDesert, kNoTitle, kLong1, kLong2});
+    SetFolders();
+    for (const auto& [wanted, installed] : cases) {
+        SCOPED_TRACE(wanted);
+        const CliRun run = RunCli({"install", wanted});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ExpectSlotHolds(installed);
+    }
+}
+
+// Every line that list shows names its map for install: by the whole line, and by the name part
+// before its title; where others list alike, install names them all by their files.
+TEST_F(InstallCommand, EveryListedEntryInstallsOrNamesItsCandidates) {
+    const std::vector<CliMap> maps = {kRivers, kDesert, kDune, kLong1, kLong2, kNoTitle};
+    AddMaps(maps);
+    SetFolders();
+    const std::string listed = Lines(RunCli({"list"}).out);
+    for (const CliMap& map : maps) {
+        const std::string entry = map.Entry();
+        ASSERT_NE(listed.find(entry + "\n"), std::string::npos) << entry;
+        for (const std::string& wanted : {entry, entry.substr(0, entry.find("  :  "))}) {
+            SCOPED_TRACE(wanted);
+            const CliRun run = RunCli({"install", wanted});
+            std::size_t alike = 0;
+            for (const CliMap& other : maps) alike += other.Entry().rfind(wanted, 0) == 0 ? 1 : 0;
+            if (run.exitCode == 0) {
+                ExpectSlotHolds(map);
+            } else {
+                EXPECT_EQ(run.exitCode, 3);
+                EXPECT_NE(Lines(run.err).find("\n  " + map.base + "    " + entry), std::string::npos)
+                    << run.err;
+                EXPECT_GT(alike, 1u) << "refused a name that only this map has";
+            }
+        }
+    }
+}
+
 TEST_F(InstallCommand, InstallsTheNamedFileAmongMapsThatListAlike) {
     AddMaps({kLong1, kLong2});
     SetFolders();
@@ -250,6 +297,8 @@ TEST_F(InstallCommand, AnAmbiguousOrUnknownMapListsTheCandidatesAndInstallsNothi
     } cases[] = {
         {"verylongmapfile  :  Long",
          "pellorin-cli: \"verylongmapfile  :  Long\" names 2 maps; name one by its file:\n"},
+        {"verylongmapfile", "pellorin-cli: \"verylongmapfile\" names 2 maps; name one by its file:\n"},
+        {"dune sea", "pellorin-cli: \"dune sea\" names 2 maps; name one by its file:\n"},
         {"Dune Sea", "pellorin-cli: \"Dune Sea\" names 2 maps; name one by its file:\n"},
         {"rivers", "pellorin-cli: no map is named \"rivers\"; maps with names like it:\n  RIVERS1    " +
                        kRivers.Entry() + "\n"},
