@@ -56,7 +56,8 @@ int RunInstall(const std::string& wanted) {
         Tell(OneLine(map.entry) + " is in the slot already.");
         return kExitDone;
     case InstallOutcome::Busy: return Report(kExitBusy, outcome.message);
-    case InstallOutcome::CopyFailed: return Report(kExitFailed, outcome.message);
+    case InstallOutcome::CopyFailed:
+        return Report(kExitFailed, FailureText("could not install " + OneLine(map.fileBase), outcome.error));
     case InstallOutcome::NoSelection:
     case InstallOutcome::NoExeDir:
     case InstallOutcome::NoMaps: break;

@@ -16,7 +16,8 @@ int RunKill() {
         Tell(outcome.message);
         return kExitDone;
     case KillOutcome::Busy: return Report(kExitBusy, outcome.message);
-    case KillOutcome::DeleteFailed: return Report(kExitFailed, outcome.message);
+    case KillOutcome::DeleteFailed:
+        return Report(kExitFailed, FailureText("could not kill the slot", outcome.error));
     case KillOutcome::NoExeDir: break;
     }
     return Report(kExitRefused, outcome.message);

@@ -2,6 +2,7 @@
 #include "cli/command_support.h"
 
 #include "cli/console.h"
+#include "cli/text_escape.h"
 #include "maplib/slot/game_folder_lock.h"
 #include "maplib/slot/map_installer.h"
 
@@ -26,6 +27,10 @@ std::string AsLines(const std::string& message) {
     }
     while (!lines.empty() && lines.back() == '\n') lines.pop_back();
     return lines + "\n";
+}
+
+std::string FailureText(const std::string& what, const SystemError& error) {
+    return what + ": " + (error.path.empty() ? "" : OneLine(error.path) + ": ") + error.text;
 }
 
 void Say(const std::string& message) { WriteText(Stream::Out, AsLines(message)); }

@@ -99,7 +99,8 @@ TEST_F(SettingsFile, ReadOnlySlotRefusesAsAnOrdinaryUser) {
     options.asOrdinaryUser = true;
     const CliRun run = RunCli({"install", "RIVERS1"}, options);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(EACCES) + "\n");
+    EXPECT_EQ(run.err, "pellorin-cli: could not install RIVERS1: " + SlotPath(".ini") + ": " +
+                           SystemLine(EACCES) + "\n");
     ExpectOldSlot();
 }
 
@@ -136,7 +137,8 @@ TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
             ExpectSlotHolds(rivers);
             ASSERT_EQ(RunCli({"kill"}).exitCode, 0);
         } else {
-            EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(error) + "\n");
+            EXPECT_EQ(run.err,
+                      "pellorin-cli: could not install RIVERS1: " + link + ": " + SystemLine(error) + "\n");
             ExpectOldSlot();
         }
         unlink(link.c_str());

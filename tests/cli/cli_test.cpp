@@ -387,7 +387,8 @@ TEST_F(KillCommand, DeletesBothSlotFilesAndForgetsTheMap) {
     // Nothing left to delete: the system's text.
     const CliRun again = RunCli({"kill"});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_EQ(Lines(again.err), "pellorin-cli: " + SystemLine(kFileNotFound) + "\n");
+    EXPECT_EQ(Lines(again.err), "pellorin-cli: could not kill the slot: " + SlotPath(".INI") + ": " +
+                                    SystemLine(kFileNotFound) + "\n");
 }
 
 using StatusCommand = CliTest;
@@ -448,6 +449,44 @@ TEST_F(StatusCommand, SaysWhenAFolderItIsSetToIsNotThere) {
         const CliRun run = RunCli({"status"});
         ASSERT_TRUE(platform::MoveFileOver(moved, folder));
         EXPECT_EQ(Lines(run.out).substr(0, expected.size()), expected);
+    }
+}
+
+// A file call that fails is told with the map, the file it was about and the system's text.
+TEST_F(InstallCommand, AFailedFileCallNamesTheMapAndTheFile) {
+    AddMaps({kRivers, {"nobin", "No Bin"}});
+    platform::DeleteFileAt(platform::JoinPath(m_maps, "nobin.bin"));
+    SetFolders();
+    const std::string lock = platform::JoinPath(m_game, ".pellorin.lock");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool gameFolderGone;
+        std::string message;
+    } cases[] = {
+        {"the map's .bin is missing",
+         {"install", "nobin"},
+         false,
+         "could not install nobin: " + platform::JoinPath(m_maps, "nobin.bin") + ": " +
+             SystemLine(kFileNotFound)},
+        {"install, the game folder gone",
+         {"install", "RIVERS1"},
+         true,
+         "could not install RIVERS1: " + lock + ": " + SystemLine(kPathNotFound)},
+        {"kill, the game folder gone",
+         {"kill"},
+         true,
+         "could not kill the slot: " + lock + ": " + SystemLine(kPathNotFound)},
+    };
+    const std::string moved = m_root / "moved";
+    for (const auto& [name, arguments, gameFolderGone, message] : cases) {
+        SCOPED_TRACE(name);
+        if (gameFolderGone) ASSERT_TRUE(platform::MoveFileOver(m_game, moved));
+        const CliRun run = RunCli(arguments);
+        if (gameFolderGone) ASSERT_TRUE(platform::MoveFileOver(moved, m_game));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(Lines(run.err), "pellorin-cli: " + message + "\n");
+        ExpectSlotEmpty();
     }
 }
 

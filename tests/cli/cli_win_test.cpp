@@ -48,9 +48,10 @@ TEST_F(LockedSlot, StopsTheInstallWithTheSystemsText) {
     const CliRun kill = RunCli({"kill"});
     CloseHandle(held);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(Lines(run.err), "pellorin-cli: " + SystemLine(ERROR_SHARING_VIOLATION) + "\n");
+    const std::string heldText = SlotPath(".bin") + ": " + SystemLine(ERROR_SHARING_VIOLATION) + "\n";
+    EXPECT_EQ(Lines(run.err), "pellorin-cli: could not install RIVERS1: " + heldText);
     EXPECT_EQ(kill.exitCode, 1);
-    EXPECT_EQ(Lines(kill.err), "pellorin-cli: " + SystemLine(ERROR_SHARING_VIOLATION) + "\n");
+    EXPECT_EQ(Lines(kill.err), "pellorin-cli: could not kill the slot: " + heldText);
     ExpectOldSlot();
 }
 
