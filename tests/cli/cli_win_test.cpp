@@ -48,10 +48,11 @@ TEST_F(LockedSlot, StopsTheInstallWithTheSystemsText) {
     const CliRun kill = RunCli({"kill"});
     CloseHandle(held);
     EXPECT_EQ(run.exitCode, 1);
-    const std::string heldText = SlotPath(".bin") + ": " + SystemLine(ERROR_SHARING_VIOLATION) + "\n";
-    EXPECT_EQ(Lines(run.err), "pellorin-cli: could not install RIVERS1: " + heldText);
+    // Each names the slot file as it names the pair: install in lower case, Kill as the dialog's text does.
+    const std::string sharing = ": " + SystemLine(ERROR_SHARING_VIOLATION) + "\n";
+    EXPECT_EQ(Lines(run.err), "pellorin-cli: could not install RIVERS1: " + SlotPath(".bin") + sharing);
     EXPECT_EQ(kill.exitCode, 1);
-    EXPECT_EQ(Lines(kill.err), "pellorin-cli: could not kill the slot: " + heldText);
+    EXPECT_EQ(Lines(kill.err), "pellorin-cli: could not kill the slot: " + SlotPath(".BIN") + sharing);
     ExpectOldSlot();
 }
 
