@@ -14,7 +14,7 @@
 const char kExitCodesHelp[] =
     "Exit codes:\n"
     "  0  done\n"
-    "  1  failed: a file or the settings could not be read or written (the system's text says why)\n"
+    "  1  failed: a file or the settings could not be read or written (named, with the system's text)\n"
     "  2  bad usage: unknown command or option, missing argument\n"
     "  3  refused, nothing changed: a folder not set, an unknown or ambiguous map, a map kept\n"
     "  4  busy: another copy of Pellorin is changing the game folder; try again later\n"
