@@ -96,10 +96,12 @@ public:
     STDMETHODIMP get_accRole(VARIANT varChild, VARIANT* pvarRole) override {
         int nItem = 0;
         const HRESULT hr = Item(varChild, nItem);
-        if (hr != S_OK) return hr == S_FALSE ? m_pStandard->get_accRole(varChild, pvarRole) : hr;
+        if (FAILED(hr)) return hr;
+        if (hr == S_FALSE && varChild.lVal != CHILDID_SELF)
+            return m_pStandard->get_accRole(varChild, pvarRole);
         if (pvarRole == nullptr) return E_POINTER;
         pvarRole->vt = VT_I4;
-        pvarRole->lVal = ROLE_SYSTEM_LISTITEM;
+        pvarRole->lVal = hr == S_OK ? ROLE_SYSTEM_LISTITEM : Source()->GetAccessibleRole();
         return S_OK;
     }
     STDMETHODIMP get_accState(VARIANT varChild, VARIANT* pvarState) override {

@@ -9,6 +9,8 @@ class AccessibleTextSource {
 public:
     // The control's own name; false keeps the system's.
     virtual bool GetAccessibleName(CString& strName) const = 0;
+    // What the control is (ROLE_SYSTEM_...): the system's object knows only the window's class.
+    virtual long GetAccessibleRole() const = 0;
     // Entries of a list: their count, or -1 when the control has none of its own (then the
     // system's object answers for children).
     virtual int GetAccessibleItemCount() const { return -1; }

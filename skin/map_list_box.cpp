@@ -1,6 +1,8 @@
 // CMapListBox: every item drawn alike, from its text in m_pTexts; find by typing.
 #include "skin/map_list_box.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "skin/draw_item_text.h"
@@ -71,6 +73,8 @@ void CMapListBox::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 bool CMapListBox::GetAccessibleName(CString& /*strName*/) const { return false; }
+
+long CMapListBox::GetAccessibleRole() const { return ROLE_SYSTEM_LIST; }
 
 // Rows beyond the texts are never made by the owner; they are left out all the same.
 int CMapListBox::GetAccessibleItemCount() const { return std::min(GetCount(), m_pTexts->GetSize()); }

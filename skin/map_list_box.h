@@ -26,6 +26,7 @@ public:
     // What a screen reader hears: the list's own name is the system's; entries are named by
     // their texts, and the selection is the selected entry.
     bool GetAccessibleName(CString& strName) const override;
+    long GetAccessibleRole() const override;
     int GetAccessibleItemCount() const override;
     CString GetAccessibleItemName(int nItem) const override;
     bool GetAccessibleItemRect(int nItem, RECT& rc) const override;

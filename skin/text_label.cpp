@@ -1,6 +1,8 @@
 // CTextLabel: the same look pressed, focused or not; its name is what it shows.
 #include "skin/text_label.h"
 
+#include <oleacc.h>
+
 #include "skin/draw_item_text.h"
 
 BEGIN_MESSAGE_MAP(CTextLabel, CButton)
@@ -16,6 +18,8 @@ bool CTextLabel::GetAccessibleName(CString& strName) const {
     strName = m_strText;
     return true;
 }
+
+long CTextLabel::GetAccessibleRole() const { return ROLE_SYSTEM_STATICTEXT; }
 
 LRESULT CTextLabel::OnGetObject(WPARAM wParam, LPARAM lParam) {
     return AnswerGetObject(*this, wParam, lParam);

@@ -11,6 +11,7 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     bool GetAccessibleName(CString& strName) const override;
+    long GetAccessibleRole() const override;  // a text, not a button
 
     CString m_strText;  // set by the owner; the window text is never drawn
 
