@@ -90,10 +90,15 @@ void CMapDlg::ApplyDpi(UINT nDpi) {
 }
 
 LRESULT CMapDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
-    // The dialog manager of a per-monitor aware program scales the template's layout and fonts.
+    // The dialog manager of a per-monitor aware program scales the template's layout and fonts,
+    // and may place the window itself; where it did not, the window takes the suggested place.
+    CRect rcBefore;
+    GetWindowRect(&rcBefore);
     const LRESULT lResult = Default();
+    CRect rcAfter;
+    GetWindowRect(&rcAfter);
     const auto* pSuggested = reinterpret_cast<const RECT*>(lParam);
-    if (pSuggested != nullptr)
+    if (pSuggested != nullptr && ::EqualRect(&rcBefore, &rcAfter))
         SetWindowPos(nullptr, pSuggested->left, pSuggested->top, pSuggested->right - pSuggested->left,
                      pSuggested->bottom - pSuggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
     ApplyDpi(LOWORD(wParam));

@@ -4,6 +4,8 @@
 // show, while their window texts stay what the template and the data exchange put there.
 #include <oleacc.h>
 
+#include <algorithm>
+
 #include "tests/e2e/harness/wait.h"
 #include "tests/e2e/harness/window_query.h"
 #include "tests/e2e/pellorin_test.h"
@@ -88,6 +90,42 @@ private:
     IAccessible* m_object = nullptr;
 };
 
+// The name changes that the program announces for its windows, as a screen reader's event hook
+// (out of the program's process) receives them while this thread handles its messages.
+class NameChanges {
+public:
+    explicit NameChanges(DWORD processId) {
+        s_seen.clear();
+        m_hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, Record, processId,
+                                 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~NameChanges() {
+        if (m_hook) UnhookWinEvent(m_hook);
+    }
+    NameChanges(const NameChanges&) = delete;
+    NameChanges& operator=(const NameChanges&) = delete;
+
+    bool Hooked() const { return m_hook != nullptr; }
+    // Waits, handling this thread's messages, until the window's own name was announced changed.
+    bool WaitFor(HWND window) const {
+        return WaitUntil([&] {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            return std::find(s_seen.begin(), s_seen.end(), window) != s_seen.end();
+        });
+    }
+
+private:
+    static void CALLBACK Record(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+        if (object == OBJID_CLIENT && child == CHILDID_SELF) s_seen.push_back(window);
+    }
+
+    static std::vector<HWND> s_seen;
+    HWINEVENTHOOK m_hook = nullptr;
+};
+
+std::vector<HWND> NameChanges::s_seen;
+
 class ScreenReader : public PellorinTest {
 protected:
     void SetUp() override {
@@ -143,8 +181,11 @@ TEST_F(ScreenReader, HearsTheLabelsByTheTextsTheyShow) {
     EXPECT_EQ(selected.Name(CHILDID_SELF), entries[0]);
     EXPECT_EQ(caption.Role(CHILDID_SELF), ROLE_SYSTEM_STATICTEXT) << "a label is text, not a button";
 
+    const NameChanges changes(m_app->Id());
+    ASSERT_TRUE(changes.Hooked());
     ClickRow(2);
     ExpectLabelShows(kSelectedLabel, entries[2]);
+    EXPECT_TRUE(changes.WaitFor(Control(kSelectedLabel))) << "the new name is announced";
     EXPECT_EQ(selected.Name(CHILDID_SELF), entries[2]) << "the name follows what the label shows";
     // The window texts are not what the labels show, and stay as they were.
     EXPECT_EQ(ControlText(Control(kCaptionLabel)), "Button2");
