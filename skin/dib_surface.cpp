@@ -74,10 +74,16 @@ CGdiObject* CDibSurface::MakeDDB() {
     return CGdiObject::FromHandle(m_hBitmap);
 }
 
+// A bitmap from a file may be as large as the loader takes; its scaled pixels may not fit in
+// memory, and then there is no bitmap, as for any other failure.
 HBITMAP CDibSurface::MakeScaledBitmap(const BITMAPINFO* pInfo, const BYTE* pBits) const {
-    PixelImage picture;
-    if (!DecodeDib(pInfo, pBits, picture)) return nullptr;
-    return CreateDeviceBitmap(m_hDC, ScalePicture(picture, m_nDpi, kSkinDpi));
+    try {
+        PixelImage picture;
+        if (!DecodeDib(pInfo, pBits, picture)) return nullptr;
+        return CreateDeviceBitmap(m_hDC, ScalePicture(picture, m_nDpi, kSkinDpi));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 BOOL CDibSurface::Create() {
