@@ -7,6 +7,7 @@
 #include "skin/dib_source.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -82,6 +83,8 @@ HBITMAP CDibSurface::MakeScaledBitmap(const BITMAPINFO* pInfo, const BYTE* pBits
         if (!DecodeDib(pInfo, pBits, picture)) return nullptr;
         return CreateDeviceBitmap(m_hDC, ScalePicture(picture, m_nDpi, kSkinDpi));
     } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const std::length_error&) {  // more pixels than a vector may hold
         return nullptr;
     }
 }

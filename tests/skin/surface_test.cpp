@@ -122,3 +122,31 @@ TEST_F(TrueColorSurface, DeletingASurfaceClearsTheSharedName) {
     auto next = Make("MAIN");
     EXPECT_STREQ(g_dibShared.m_pszName, "MAIN");
 }
+
+TEST_F(TrueColorSurface, AtAnotherDpiTheBitmapIsMadeScaled) {
+    BmpFileShape shape;
+    shape.biWidth = 7;
+    shape.biHeight = 5;
+    shape.biBitCount = 24;
+    TempFile file(BuildBmpFile(shape));
+    const std::pair<UINT, SIZE> cases[] = {{192, {14, 10}}, {144, {11, 8}}, {96, {7, 5}}};
+    for (const auto& [nDpi, size] : cases) {
+        CDibSurface surface(nullptr, file.Path().c_str(), m_screen, nDpi);
+        ASSERT_TRUE(surface.Create()) << nDpi;
+        EXPECT_EQ(surface.m_bm.bmWidth, size.cx) << nDpi;
+        EXPECT_EQ(surface.m_bm.bmHeight, size.cy) << nDpi;
+    }
+}
+
+// The largest file the loader takes, 8,000 pixels square, would need gigabytes at three times
+// its size: there is no bitmap then, and nothing breaks.
+TEST_F(TrueColorSurface, AScaledBitmapBeyondMemoryIsNoBitmap) {
+    BmpFileShape shape;
+    shape.biWidth = 8000;
+    shape.biHeight = 8000;
+    TempFile file(BuildBmpFile(shape));
+    CDibSurface surface(nullptr, file.Path().c_str(), m_screen, 288);
+    EXPECT_FALSE(surface.Create());
+    EXPECT_EQ(surface.m_bm.bmWidth, 0);
+    EXPECT_EQ(surface.m_hBitmap, nullptr);
+}
