@@ -20,7 +20,7 @@ const char kNoExeDirText[] =
     "Dude! You need to set your Taldrin Executable Dir.\r\nClick the Settings button'.";
 const char kNoMapsText[] =
     "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
-const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.";
+const char kKilledText[] = "SCM01EA Files deleted, you may now play Green Acres.";
 
 const SkinButton kSkinButtons[4] = {
     {kOkButton, "OK", {30, 190, 50, 14}},
