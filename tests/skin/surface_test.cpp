@@ -40,6 +40,15 @@ void ExpectShows(CDibSurface& surface, const FixtureDib& dib) {
     EXPECT_EQ(nWrong, 0) << "pixels that differ from the bitmap";
 }
 
+// A 24-bit file of that size.
+BmpFileShape TrueColorShape(int32_t nWidth, int32_t nHeight) {
+    BmpFileShape shape;
+    shape.biWidth = nWidth;
+    shape.biHeight = nHeight;
+    shape.biBitCount = 24;
+    return shape;
+}
+
 }  // namespace
 
 TEST_F(TrueColorSurface, MakesEveryBitmapWithoutAPaletteObject) {
@@ -92,11 +101,7 @@ TEST_F(TrueColorSurface, AFailedSurfaceDrawsNothing) {
 }
 
 TEST_F(TrueColorSurface, ASurfaceFromAFileHasNoInstance) {
-    BmpFileShape shape;
-    shape.biWidth = 7;
-    shape.biHeight = 5;
-    shape.biBitCount = 24;
-    TempFile file(BuildBmpFile(shape));
+    TempFile file(BuildBmpFile(TrueColorShape(7, 5)));
     auto surface = Make(file.Path().c_str(), nullptr);
     ASSERT_TRUE(surface->Create());
     EXPECT_EQ(surface->m_bm.bmWidth, 7);
@@ -124,11 +129,7 @@ TEST_F(TrueColorSurface, DeletingASurfaceClearsTheSharedName) {
 }
 
 TEST_F(TrueColorSurface, AtAnotherDpiTheBitmapIsMadeScaled) {
-    BmpFileShape shape;
-    shape.biWidth = 7;
-    shape.biHeight = 5;
-    shape.biBitCount = 24;
-    TempFile file(BuildBmpFile(shape));
+    TempFile file(BuildBmpFile(TrueColorShape(7, 5)));
     const std::pair<UINT, SIZE> cases[] = {{192, {14, 10}}, {144, {11, 8}}, {96, {7, 5}}};
     for (const auto& [nDpi, size] : cases) {
         CDibSurface surface(nullptr, file.Path().c_str(), m_screen, nDpi);
