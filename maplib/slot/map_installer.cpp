@@ -33,11 +33,11 @@ std::string FailureText(const SystemError& error) {
 }
 
 InstallOutcome CopyFailure(const SystemError& error) {
-    return {InstallOutcome::CopyFailed, FailureText(error), MessageStyle::Exclamation};
+    return {InstallOutcome::CopyFailed, FailureText(error), MessageStyle::Exclamation, "", error};
 }
 
 KillOutcome KillFailure(const SystemError& error) {
-    return {KillOutcome::DeleteFailed, error.text, MessageStyle::Exclamation};
+    return {KillOutcome::DeleteFailed, error.text, MessageStyle::Exclamation, "", error};
 }
 
 // The base name of the selection's files: its own; else, for the entry the stored identity was

@@ -40,7 +40,15 @@ private:
     std::string m_exeDir;
 };
 
-std::optional<SystemError> Failure() { return SystemError::Last(); }
+// The last system error, about the file of the call that failed.
+std::optional<SystemError> Failure(const std::string& path) { return SystemError::Last(path); }
+
+// A copy's failure: about the source when it cannot be read, else about the copy.
+SystemError CopyFailure(const std::string& source, const std::string& target) {
+    const unsigned long code = LastSystemError();
+    const bool sourceReadable = platform::File::OpenForRead(source).IsOpen();
+    return SystemError::Of(code, sourceReadable ? target : source);
+}
 
 bool DeleteIfThere(const std::string& path) {
     return !platform::EntryExists(path) || platform::DeleteFileAt(path);
@@ -51,11 +59,11 @@ bool DeleteIfThere(const std::string& path) {
 std::optional<SystemError> CheckDeletable(const std::string& path,
                                           const std::optional<InstalledMap>& installed, std::size_t file) {
     const auto info = platform::StatFile(path);
-    if (!info) return Failure();
+    if (!info) return Failure(path);
     const bool ours = installed && info->size == (file == 0 ? installed->iniSize : installed->binSize) &&
                       info->writeTime == (file == 0 ? installed->iniWriteTime : installed->binWriteTime);
-    if (info->readOnly && ours && !platform::ClearReadOnly(path)) return Failure();
-    if (!platform::CanDelete(path)) return Failure();
+    if (info->readOnly && ours && !platform::ClearReadOnly(path)) return Failure(path);
+    if (!platform::CanDelete(path)) return Failure(path);
     return std::nullopt;
 }
 
@@ -97,7 +105,7 @@ bool RollBack(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
     const MapEntry before = InstalledMap::Parse(journal.beforeMapFile).value_or(InstalledMap()).entry;
     if (before == journal.beforeMap && SlotHolds(folder, journal, journal.beforeMapFile))
         store.SaveInstalledMap(journal.beforeMap, journal.beforeMapFile);
-    return DeleteJournal(folder.Dir());
+    return !DeleteJournal(folder.Dir());
 }
 
 // The slot holds the change's result: saves the settings, deletes what went aside, then the
@@ -116,15 +124,15 @@ bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
         ReportInstallStep(kAsideDeleted[i]);
     }
     if (!saved) return true;
-    if (!DeleteJournal(folder.Dir())) return false;
+    if (DeleteJournal(folder.Dir())) return false;
     ReportInstallStep(InstallStep::Finished);
     return true;
 }
 
-// Undoes a change that failed part way and returns its error.
-std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& journal,
-                                   SettingsStore& store) {
-    const auto error = Failure();
+// Undoes a change that failed part way at the file path and returns its error.
+std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store,
+                                   const std::string& path) {
+    const auto error = Failure(path);
     RollBack(folder, journal, store);  // best effort: what stays is the next repair's
     return error;
 }
@@ -133,9 +141,9 @@ std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& 
 std::optional<SystemError> MoveAside(const SlotFolder& folder, const SlotJournal& journal,
                                      SettingsStore& store) {
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
-        if (journal.files[i].hadOld &&
-            !platform::MoveFileOver(folder.Path(journal.files[i].slotName), folder.Aside(i))) {
-            return Abandon(folder, journal, store);
+        const std::string slot = folder.Path(journal.files[i].slotName);
+        if (journal.files[i].hadOld && !platform::MoveFileOver(slot, folder.Aside(i))) {
+            return Abandon(folder, journal, store, slot);
         }
         ReportInstallStep(kMovedAside[i]);
     }
@@ -177,17 +185,14 @@ std::optional<SystemError> BeginJournal(const SlotFolder& folder, SlotJournal::K
 // The new files are in place: makes that durable, then completes the change.
 std::optional<SystemError> Finish(const SlotFolder& folder, const SlotJournal& journal,
                                   SettingsStore& store) {
-    if (!platform::FlushFolder(folder.Dir())) return Abandon(folder, journal, store);
+    if (!platform::FlushFolder(folder.Dir())) return Abandon(folder, journal, store, folder.Dir());
     Complete(folder, journal, store);  // the slot holds the result; what is left is the next repair's
     return std::nullopt;
 }
 
 // Before anything moved: removes the staged copies, and the journal once this change wrote one
-// (an earlier one may still wait to save its settings), and returns the error that stopped, about
-// the file at path.
-std::optional<SystemError> Discard(const SlotFolder& folder, bool journalWritten,
-                                   const std::string& path = {}) {
-    const auto error = SystemError::Last(path);
+// (an earlier one may still wait to save its settings), and returns the error that stopped.
+std::optional<SystemError> Discard(const SlotFolder& folder, const SystemError& error, bool journalWritten) {
     for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
     if (journalWritten) DeleteJournal(folder.Dir());
     return error;
@@ -213,7 +218,7 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
             platform::CopyFileDurably(sources[i], folder.Staged(i), platform::WriteTarget::NewOnly)
                 ? platform::StatFile(folder.Staged(i))
                 : std::nullopt;
-        if (!copied) return Discard(folder, false, sources[i]);
+        if (!copied) return Discard(folder, CopyFailure(sources[i], folder.Staged(i)), false);
         file.newSize = copied->size;
         file.newWriteTime = copied->writeTime;
         ReportInstallStep(kStaged[i]);
@@ -224,14 +229,13 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
     map.binWriteTime = journal.files[1].newWriteTime;
     journal.afterMap = entry;
     journal.afterMapFile = map.Serialize();
-    if (!WriteJournal(exeDir, journal)) return Discard(folder, true);
+    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error, true);
     ReportInstallStep(InstallStep::JournalWritten);
 
     if (const auto error = MoveAside(folder, journal, store)) return error;
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
-        if (!platform::MoveFileOver(folder.Staged(i), folder.Path(journal.files[i].slotName))) {
-            return Abandon(folder, journal, store);
-        }
+        const std::string slot = folder.Path(journal.files[i].slotName);
+        if (!platform::MoveFileOver(folder.Staged(i), slot)) return Abandon(folder, journal, store, slot);
         ReportInstallStep(kPlaced[i]);
     }
     return Finish(folder, journal, store);
@@ -243,7 +247,7 @@ std::optional<SystemError> KillSlot(const std::string& exeDir, const std::option
     SlotJournal journal;
     if (const auto error = BeginJournal(folder, SlotJournal::Kind::Kill, current, store, journal))
         return error;
-    if (!WriteJournal(exeDir, journal)) return Discard(folder, true);
+    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error, true);
     ReportInstallStep(InstallStep::JournalWritten);
     if (const auto error = MoveAside(folder, journal, store)) return error;
     return Finish(folder, journal, store);
@@ -270,19 +274,19 @@ std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& 
     if (!HasJournal(exeDir)) {
         // Stopped while staging or writing the journal: the slot is untouched, only copies are left.
         for (std::size_t i = 0; i < 2; ++i) {
-            if (!DeleteIfThere(folder.Staged(i))) return Failure();
+            if (!DeleteIfThere(folder.Staged(i))) return Failure(folder.Staged(i));
         }
-        if (HasUnfinishedJournal(exeDir) && !DeleteJournal(exeDir)) return Failure();
+        if (HasUnfinishedJournal(exeDir)) return DeleteJournal(exeDir);
         return std::nullopt;
     }
     const auto journal = ReadJournal(exeDir);
     if (!journal) {
         // Not one this program wrote: kept for whoever wants to see it, and never acted on.
-        if (!SetJournalAside(exeDir)) return Failure();
+        if (!SetJournalAside(exeDir)) return Failure(platform::JoinPath(exeDir, slot_files::kJournal));
         return RejectedJournalError(exeDir);
     }
     const bool done = ResultInPlace(folder, *journal) ? Complete(folder, *journal, store)
                                                       : RollBack(folder, *journal, store);
-    if (!done) return Failure();
+    if (!done) return Failure(exeDir);
     return std::nullopt;
 }

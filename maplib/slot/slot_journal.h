@@ -42,10 +42,11 @@ std::string AsideName(std::size_t file);
 
 }  // namespace slot_files
 
-// Writes the journal durably and whole: to a temporary name, flushed, then moved into place.
-bool WriteJournal(const std::string& exeDir, const SlotJournal& journal);
-// Deletes the journal, and a temporary one a write left; false when one stays.
-bool DeleteJournal(const std::string& exeDir);
+// Writes the journal durably and whole: to a temporary name, flushed, then moved into place. The
+// error, about the file it could not write, when it fails.
+std::optional<SystemError> WriteJournal(const std::string& exeDir, const SlotJournal& journal);
+// Deletes the journal, and a temporary one a write left; the error when one stays.
+std::optional<SystemError> DeleteJournal(const std::string& exeDir);
 bool HasJournal(const std::string& exeDir);
 // Moves a journal that failed its checks to the rejected name, over one put there before; and
 // what a player is told of it then.

@@ -78,7 +78,7 @@ TEST_F(WineFifos, NeitherHangTheListNorTheInstall) {
     const CliRun fifo = RunCli({"install", "fifobin"});
     EXPECT_EQ(fifo.exitCode, 1);
     EXPECT_EQ(Lines(fifo.err),
-              "pellorin-cli: " + fifoBin +
+              "pellorin-cli: could not install fifobin: " + fifoBin +
                   ": Not a regular file (a FIFO, a device or a socket): it is never read.\n");
     ExpectOldSlot();
 
