@@ -16,7 +16,7 @@ int RunDuplicates() {
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, Needs::MapDir)) return *refused;
     const MapListing listing = ListMaps(folders.mapDir);
-    MapCodes mapCodes(folders.mapDir);
+    MapCodes mapCodes(folders.mapDir, true);
     // Groups in the folder's order of their first map.
     std::map<platform::Sha256Digest, std::vector<std::size_t>> groups;
     std::vector<platform::Sha256Digest> order;

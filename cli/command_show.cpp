@@ -31,7 +31,7 @@ int RunShow(const std::string& wanted, bool byCode) {
     if (!choice.index) return choice.exitCode;
 
     const ListedMap& map = listing.maps[*choice.index];
-    MapCodes mapCodes(folders.mapDir);
+    MapCodes mapCodes(folders.mapDir, false);
     const std::optional<platform::Sha256Digest> fingerprint = mapCodes.Of(map.fileBase);
     mapCodes.Keep(false);
     Say("Entry:   " + map.UserEntry());

@@ -36,7 +36,7 @@ std::string SlotCodeText(const Folders& folders, const SettingsStore& store) {
     const std::string code = codes::CodeOf(slot->digest);
     const std::string recorded = RecordedFileBase(store);
     if (recorded.empty() || folders.mapDir.empty()) return code + " (no Current Map to compare)";
-    MapCodes mapCodes(folders.mapDir);
+    MapCodes mapCodes(folders.mapDir, false);
     const std::optional<platform::Sha256Digest> current = mapCodes.Of(recorded);
     mapCodes.Keep(false);
     if (!current) return code + " (Current Map's files have no code)";

@@ -56,7 +56,7 @@ MapChoice ChooseMap(const MapListing& listing, const std::string& mapDir, const 
                                           "after the fifth, such as F2P6V-6M95G")};
     }
     if (code) {
-        MapCodes mapCodes(mapDir);
+        MapCodes mapCodes(mapDir, true);
         found = FindMapsByCode(maps, *code, [&](const ListedMap& map) { return mapCodes.Of(map.fileBase); });
         mapCodes.Keep(true);
     }

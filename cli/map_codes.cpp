@@ -1,13 +1,35 @@
 // Fingerprints of maps for the commands, each failure said once on stderr.
 #include "cli/map_codes.h"
 
+#include <chrono>
+
 #include "cli/command_support.h"
-#include "maplib/system_error.h"
+
+MapCodes::MapCodes(const std::string& mapDir, bool everyMap) {
+    if (!everyMap) {
+        m_cache = std::make_unique<codes::CodeCache>(mapDir);
+        return;
+    }
+    m_preparing = std::async(std::launch::async, [mapDir] {
+        auto cache = std::make_unique<codes::CodeCache>(mapDir);
+        cache->CheckAll();
+        return cache;
+    });
+}
+
+bool MapCodes::Ready() {
+    return m_cache || m_preparing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+codes::CodeCache& MapCodes::Cache() {
+    if (!m_cache) m_cache = m_preparing.get();
+    return *m_cache;
+}
 
 std::optional<platform::Sha256Digest> MapCodes::Of(const std::string& fileBase) {
     try {
-        return m_cache.Fingerprint(fileBase);
-    } catch (const FileReadError& error) {
+        return Cache().Fingerprint(fileBase);
+    } catch (const std::runtime_error& error) {  // a file that cannot be read, or hashing that fails
         m_unreadable = true;
         Report(kExitFailed, std::string("no code: ") + error.what());
         return std::nullopt;
@@ -15,6 +37,6 @@ std::optional<platform::Sha256Digest> MapCodes::Of(const std::string& fileBase) 
 }
 
 void MapCodes::Keep(bool wholeFolderListed) {
-    if (wholeFolderListed) m_cache.ForgetUnasked();
-    m_cache.Save();
+    if (wholeFolderListed) Cache().ForgetUnasked();
+    Cache().Save();
 }

@@ -1,6 +1,8 @@
 // Reading, using and writing a map folder's code cache.
 #include "maplib/codes/code_cache.h"
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "maplib/codes/fingerprint.h"
@@ -33,9 +35,19 @@ std::optional<std::string> ReadCacheFile(const std::string& path, std::int64_t& 
     return bytes;
 }
 
-// The path of one of the map's files; the exact name first, as the folder usually lists it.
-std::string MapFilePath(const std::string& dir, const std::string& fileBase, const char* extension) {
-    return platform::ResolveName(dir, fileBase + extension);
+// One of the map's files: its path and its stamp. The extension as given first and then in
+// upper case, as the folder usually spells them, before a search of the whole folder for the name
+// in another letter case (outside Windows).
+std::optional<platform::FileStamp> FindMapFile(const std::string& dir, const std::string& fileBase,
+                                               const char* extension, std::string& path) {
+    std::string upper = extension;
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    for (const std::string& spelling : {std::string(extension), upper}) {
+        path = platform::JoinPath(dir, fileBase + spelling);
+        if (const std::optional<platform::FileStamp> stamp = platform::StampOf(path)) return stamp;
+    }
+    path = platform::ResolveName(dir, fileBase + extension);
+    return platform::StampOf(path);
 }
 
 }  // namespace
@@ -53,6 +65,7 @@ CodeCache::CodeCache(std::string mapDir) : m_mapDir(std::move(mapDir)) {
         return;
     }
     m_writtenAt = writeTime;
+    m_entries.reserve(entries->size());
     for (CachedCode& code : *entries) {
         std::string name = code.fileBase;
         m_entries[name] = Entry{std::move(code)};
@@ -66,22 +79,48 @@ bool CodeCache::Usable(const CachedCode& code, const platform::FileStamp& ini,
     return ini.writeTime < settled && bin.writeTime < settled;
 }
 
-platform::Sha256Digest CodeCache::Fingerprint(const std::string& fileBase) {
-    const std::string iniPath = MapFilePath(m_mapDir, fileBase, kIni);
-    const std::string binPath = MapFilePath(m_mapDir, fileBase, kBin);
-    const auto found = m_entries.find(fileBase);
-    if (found != m_entries.end()) {
-        const std::optional<platform::FileStamp> ini = platform::StampOf(iniPath);
-        const std::optional<platform::FileStamp> bin = ini ? platform::StampOf(binPath) : std::nullopt;
-        if (ini && bin && Usable(found->second.code, *ini, *bin)) {
-            found->second.asked = true;
-            return found->second.code.fingerprint;
+void CodeCache::CheckAll() {
+    std::vector<Entry*> entries;
+    entries.reserve(m_entries.size());
+    for (auto& entry : m_entries) entries.push_back(&entry.second);
+    // A stat costs mostly the walk of its path: threads overlap those walks, each on its own share.
+    const std::size_t threads = std::max<std::size_t>(
+        1, std::min<std::size_t>({8, std::thread::hardware_concurrency(), entries.size() / 256}));
+    const auto check = [&](std::size_t first) {
+        std::string iniPath, binPath;
+        for (std::size_t i = first; i < entries.size(); i += threads) {
+            const std::optional<platform::FileStamp> ini =
+                FindMapFile(m_mapDir, entries[i]->code.fileBase, kIni, iniPath);
+            const std::optional<platform::FileStamp> bin =
+                FindMapFile(m_mapDir, entries[i]->code.fileBase, kBin, binPath);
+            entries[i]->usable = ini && bin && Usable(entries[i]->code, *ini, *bin);
         }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(check, t);
+    check(0);
+    for (std::thread& worker : workers) worker.join();
+}
+
+platform::Sha256Digest CodeCache::Fingerprint(const std::string& fileBase) {
+    const auto checked = m_entries.find(fileBase);
+    if (checked != m_entries.end() && checked->second.usable) {
+        checked->second.asked = true;
+        return checked->second.code.fingerprint;
+    }
+    std::string iniPath, binPath;
+    const std::optional<platform::FileStamp> ini = FindMapFile(m_mapDir, fileBase, kIni, iniPath);
+    const std::optional<platform::FileStamp> bin = FindMapFile(m_mapDir, fileBase, kBin, binPath);
+    const auto found = m_entries.find(fileBase);
+    if (found != m_entries.end() && ini && bin && Usable(found->second.code, *ini, *bin)) {
+        found->second.asked = true;
+        return found->second.code.fingerprint;
     }
     const MapFingerprint fingerprint = FingerprintOfFiles(iniPath, binPath);
     ++m_hashed;
+    // Asked again in this run, it is what was just read.
     m_entries[fileBase] =
-        Entry{CachedCode{fileBase, fingerprint.ini, fingerprint.bin, fingerprint.digest}, true};
+        Entry{CachedCode{fileBase, fingerprint.ini, fingerprint.bin, fingerprint.digest}, true, true};
     m_changed = true;
     return fingerprint.digest;
 }

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "maplib/codes/map_code.h"
 
@@ -32,14 +33,13 @@ int DigitValue(char c) {
     return -1;
 }
 
-// Lower-case hexadecimal digits, two a byte, into bytes.
-bool BytesOfHex(const std::string& hex, std::string& bytes) {
-    if (hex.size() % 2 != 0) return false;
-    bytes.clear();
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = DigitValue(hex[i]), low = DigitValue(hex[i + 1]);
+// Lower-case hexadecimal digits, two a byte, into size bytes at out.
+bool BytesOfHex(std::string_view hex, unsigned char* out, std::size_t size) {
+    if (hex.size() != 2 * size) return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const int high = DigitValue(hex[2 * i]), low = DigitValue(hex[2 * i + 1]);
         if (high < 0 || low < 0) return false;
-        bytes += static_cast<char>(high * 16 + low);
+        out[i] = static_cast<unsigned char>(high * 16 + low);
     }
     return true;
 }
@@ -49,19 +49,19 @@ void AppendStamp(std::string& line, const platform::FileStamp& stamp) {
             std::to_string(stamp.changeTime) + ' ' + std::to_string(stamp.fileId);
 }
 
-std::string ChecksumOf(const std::string& bytes) {
+std::string ChecksumOf(std::string_view bytes) {
     platform::Sha256 hash;
     hash.Add(bytes.data(), bytes.size());
     return HexOf(hash.Finish());
 }
 
-// Reads the fields of one line, separated by single spaces, each a whole number in the form
-// std::to_string writes (no sign on unsigned fields, no leading zeros, no spaces).
+// Reads the fields of one line, separated by single spaces, each number in the form
+// std::to_string writes (no plus sign, no leading zeros, no "-0").
 class Fields {
 public:
-    explicit Fields(const std::string& line) : m_line(line) {}
+    explicit Fields(std::string_view line) : m_line(line) {}
 
-    bool Word(std::string& word) {
+    bool Word(std::string_view& word) {
         if (m_pos > m_line.size()) return false;
         const std::size_t end = std::min(m_line.find(' ', m_pos), m_line.size());
         word = m_line.substr(m_pos, end - m_pos);
@@ -70,11 +70,14 @@ public:
     }
     template <typename Number>
     bool Read(Number& number) {
-        std::string word;
+        std::string_view word;
         if (!Word(word)) return false;
+        const std::size_t digits = word[0] == '-' ? 1 : 0;
+        if (word.size() > digits + 1 && word[digits] == '0') return false;
+        if (digits == 1 && word == "-0") return false;
         const char* end = word.data() + word.size();
         const auto result = std::from_chars(word.data(), end, number);
-        return result.ec == std::errc() && result.ptr == end && std::to_string(number) == word;
+        return result.ec == std::errc() && result.ptr == end;
     }
     bool Stamp(platform::FileStamp& stamp) {
         return Read(stamp.size) && Read(stamp.writeTime) && Read(stamp.changeTime) && Read(stamp.fileId);
@@ -82,19 +85,18 @@ public:
     bool AtEnd() const { return m_pos > m_line.size(); }
 
 private:
-    const std::string& m_line;
+    std::string_view m_line;
     std::size_t m_pos = 0;
 };
 
-bool ParseEntry(const std::string& line, CachedCode& entry) {
+bool ParseEntry(std::string_view line, CachedCode& entry) {
     Fields fields(line);
-    std::string name, digest, digestBytes;
-    if (!fields.Word(name) || name.size() > 2 * kMaxBaseName || !BytesOfHex(name, entry.fileBase) ||
-        !fields.Stamp(entry.ini) || !fields.Stamp(entry.bin) || !fields.Word(digest) ||
-        digest.size() != 2 * entry.fingerprint.size() || !BytesOfHex(digest, digestBytes) || !fields.AtEnd())
-        return false;
-    std::copy(digestBytes.begin(), digestBytes.end(), entry.fingerprint.begin());
-    return true;
+    std::string_view name, digest;
+    if (!fields.Word(name) || name.size() > 2 * kMaxBaseName) return false;
+    entry.fileBase.resize(name.size() / 2);
+    return BytesOfHex(name, reinterpret_cast<unsigned char*>(&entry.fileBase[0]), entry.fileBase.size()) &&
+           fields.Stamp(entry.ini) && fields.Stamp(entry.bin) && fields.Word(digest) &&
+           BytesOfHex(digest, entry.fingerprint.data(), entry.fingerprint.size()) && fields.AtEnd();
 }
 
 }  // namespace
@@ -117,27 +119,31 @@ std::optional<std::vector<CachedCode>> ParseCodeCache(const std::string& bytes, 
         return std::nullopt;
     const std::size_t endLine = bytes.rfind(std::string("\n") + kEnd, bytes.size() - 1);
     if (endLine == std::string::npos || endLine + 1 < header.size()) return std::nullopt;
-    const std::string body = bytes.substr(0, endLine + 1);
+    const std::string_view body(bytes.data(), endLine + 1);
 
     const std::size_t closingStart = endLine + 1 + std::char_traits<char>::length(kEnd);
-    const std::string closingLine = bytes.substr(closingStart, bytes.size() - 1 - closingStart);
+    const std::string_view closingLine(bytes.data() + closingStart, bytes.size() - 1 - closingStart);
     Fields closing(closingLine);
     std::size_t count = 0;
-    std::string checksum;
+    std::string_view checksum;
     if (!closing.Read(count) || !closing.Word(checksum) || !closing.AtEnd() || checksum != ChecksumOf(body))
         return std::nullopt;
 
     std::vector<CachedCode> entries;
-    std::set<std::string> names;
+    entries.reserve(count);
+    std::unordered_set<std::string_view> names;
+    names.reserve(count);
     for (std::size_t start = header.size(); start < body.size();) {
         const std::size_t end = body.find('\n', start);
         CachedCode entry;
-        if (!ParseEntry(body.substr(start, end - start), entry) || !names.insert(entry.fileBase).second)
-            return std::nullopt;
+        if (!ParseEntry(body.substr(start, end - start), entry)) return std::nullopt;
         entries.push_back(std::move(entry));
         start = end + 1;
     }
     if (entries.size() != count) return std::nullopt;
+    for (const CachedCode& entry : entries) {
+        if (!names.insert(entry.fileBase).second) return std::nullopt;
+    }
     return entries;
 }
 
