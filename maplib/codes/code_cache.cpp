@@ -148,7 +148,8 @@ bool CodeCache::Save() {
     if (!platform::WriteFileDurably(temporary, FormatCodeCache(codes, platform::kStampBuild),
                                     platform::WriteTarget::NewOnly))
         return false;
-    if (!platform::MarkHidden(temporary) || !platform::MoveFileOver(temporary, path)) {
+    platform::MarkHidden(temporary);  // best effort: a file system without the attribute still keeps codes
+    if (!platform::MoveFileOver(temporary, path)) {
         platform::DeleteFileAt(temporary);
         return false;
     }
