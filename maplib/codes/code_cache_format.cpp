@@ -27,11 +27,18 @@ std::string HexOfText(const std::string& text) {
     return hex;
 }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// The value of each lower-case hexadecimal digit, -1 for every other byte.
+struct HexDigits {
+    signed char value[256];
+    constexpr HexDigits() : value() {
+        for (int c = 0; c < 256; ++c) value[c] = -1;
+        for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<signed char>(c - '0');
+        for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<signed char>(c - 'a' + 10);
+    }
+};
+constexpr HexDigits kHexDigits;
+
+int DigitValue(char c) { return kHexDigits.value[static_cast<unsigned char>(c)]; }
 
 // Lower-case hexadecimal digits, two a byte, into size bytes at out.
 bool BytesOfHex(std::string_view hex, unsigned char* out, std::size_t size) {
