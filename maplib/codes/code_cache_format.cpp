@@ -2,7 +2,8 @@
 #include "maplib/codes/code_cache_format.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
+#include <type_traits>
 #include <string_view>
 #include <unordered_set>
 
@@ -62,8 +63,8 @@ std::string ChecksumOf(std::string_view bytes) {
     return HexOf(hash.Finish());
 }
 
-// Reads the fields of one line, separated by single spaces, each number in the form
-// std::to_string writes (no plus sign, no leading zeros, no "-0").
+// Reads the fields of one line, separated by single spaces, each number in decimal in the form
+// std::to_string writes (no plus sign, no leading zeros, no "-0") and within its type.
 class Fields {
 public:
     explicit Fields(std::string_view line) : m_line(line) {}
@@ -79,12 +80,23 @@ public:
     bool Read(Number& number) {
         std::string_view word;
         if (!Word(word)) return false;
-        const std::size_t digits = word[0] == '-' ? 1 : 0;
-        if (word.size() > digits + 1 && word[digits] == '0') return false;
-        if (digits == 1 && word == "-0") return false;
-        const char* end = word.data() + word.size();
-        const auto result = std::from_chars(word.data(), end, number);
-        return result.ec == std::errc() && result.ptr == end;
+        using Magnitude = std::make_unsigned_t<Number>;
+        const bool negative = std::is_signed_v<Number> && word[0] == '-';
+        const std::string_view digits = word.substr(negative ? 1 : 0);
+        if (digits.empty() || (digits[0] == '0' && (digits.size() > 1 || negative))) return false;
+        const Magnitude limit = static_cast<Magnitude>(
+            static_cast<Magnitude>(std::numeric_limits<Number>::max()) + (negative ? 1u : 0u));
+        Magnitude value = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return false;
+            const auto digit = static_cast<Magnitude>(c - '0');
+            if (value > (limit - digit) / 10) return false;
+            value = static_cast<Magnitude>(value * 10 + digit);
+        }
+        // The most negative number has no positive twin: the negation goes by value - 1.
+        number =
+            negative ? static_cast<Number>(-static_cast<Number>(value - 1) - 1) : static_cast<Number>(value);
+        return true;
     }
     bool Stamp(platform::FileStamp& stamp) {
         return Read(stamp.size) && Read(stamp.writeTime) && Read(stamp.changeTime) && Read(stamp.fileId);
