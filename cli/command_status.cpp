@@ -5,8 +5,8 @@
 #include "cli/slot_state.h"
 #include "maplib/codes/map_code.h"
 #include "maplib/codes/slot_code.h"
-#include "maplib/system_error.h"
-#include "maplib/map_installer.h"
+#include "maplib/platform/system_error.h"
+#include "maplib/slot/map_installer.h"
 
 namespace {
 

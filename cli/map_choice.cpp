@@ -5,6 +5,7 @@
 #include "cli/map_codes.h"
 #include "cli/map_lookup.h"
 #include "maplib/codes/map_code.h"
+#include "maplib/names/map_names.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ MapChoice ChooseMap(const MapListing& listing, const std::string& mapDir, const 
     }
     if (code) {
         MapCodes mapCodes(mapDir, true);
-        found = FindMapsByCode(maps, *code, [&](const ListedMap& map) { return mapCodes.Of(map.fileBase); });
+        found = map_names::FindByCode(
+            maps.size(), [&](std::size_t i) { return mapCodes.Of(maps[i].fileBase); }, *code);
         mapCodes.Keep(true);
     }
     if (found.size() == 1) return {found.front(), kExitDone};

@@ -3,7 +3,7 @@
 #include "maplib/codes/code_cache.h"
 #include "maplib/codes/map_code.h"
 #include "maplib/codes/slot_code.h"
-#include "maplib/system_error.h"
+#include "maplib/platform/system_error.h"
 #include "ui/clipboard_text.h"
 #include "ui/dir_settings_dlg.h"
 #include "ui/map_dlg.h"

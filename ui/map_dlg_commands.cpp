@@ -3,9 +3,9 @@
 #include "ui/map_dlg.h"
 
 #include "maplib/map_catalog.h"
-#include "maplib/map_installer.h"
-#include "maplib/settings_store.h"
-#include "maplib/system_error.h"
+#include "maplib/slot/map_installer.h"
+#include "maplib/settings/settings_store.h"
+#include "maplib/platform/system_error.h"
 #include "ui/dir_settings_dlg.h"
 #include "ui/list_redraw_pause.h"
 
@@ -124,9 +124,9 @@ void CMapDlg::InstallSelected() {
 void CMapDlg::KillSlotFiles() {
     const CDirSettingsDlg folders;
     SettingsStore store;
-    const RemoveOutcome outcome = MapInstaller::Remove(folders.m_strExeDir.str(), store);
+    const KillOutcome outcome = MapInstaller::Kill(folders.m_strExeDir.str(), store);
     ShowOutcomeMessage(outcome.message, outcome.style);
-    if (outcome.kind != RemoveOutcome::Removed) return;
+    if (outcome.kind != KillOutcome::Killed) return;
     m_strSelected = kNoCurrentMap;
     m_strSelectedFile.clear();  // "None" names no file: by its text
     ShowSelected(m_strSelected);

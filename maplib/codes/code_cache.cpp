@@ -6,32 +6,28 @@
 #include <vector>
 
 #include "maplib/codes/fingerprint.h"
-#include "maplib/platform.h"
-#include "maplib/system_error.h"
+#include "maplib/names/map_names.h"
+#include "maplib/platform/file.h"
+#include "maplib/platform/platform.h"
 
 namespace codes {
 
 namespace {
 
-constexpr char kIni[] = ".ini";
-constexpr char kBin[] = ".bin";
+constexpr const char* kIni = map_names::kIniExtension;
+constexpr const char* kBin = map_names::kBinExtension;
 
 // The whole cache file and its write time, when it is a regular file of at most kMaxFileSize.
 std::optional<std::string> ReadCacheFile(const std::string& path, std::int64_t& writeTime) {
-    platform::FileReader file;
-    if (!file.Open(path) || file.Stamp().size > CodeCache::kMaxFileSize) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(file.Stamp().size), '\0');
-    std::size_t total = 0;
-    try {
-        while (total < bytes.size()) {
-            const std::size_t count = file.Read(&bytes[total], bytes.size() - total);
-            if (count == 0) return std::nullopt;
-            total += count;
-        }
-    } catch (const FileReadError&) {
-        return std::nullopt;
+    if (!platform::StampOf(path)) return std::nullopt;  // only a regular file is opened
+    platform::File file = platform::File::OpenForRead(path, platform::File::Sharing::ReadersAndWriters);
+    const std::optional<platform::FileStamp> stamp = file.IsOpen() ? platform::StampOf(file) : std::nullopt;
+    if (!stamp || stamp->size > CodeCache::kMaxFileSize) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(stamp->size), '\0');
+    for (std::size_t total = 0, count = 0; total < bytes.size(); total += count) {
+        if (!file.Read(&bytes[total], bytes.size() - total, count) || count == 0) return std::nullopt;
     }
-    writeTime = file.Stamp().writeTime;
+    writeTime = stamp->writeTime;
     return bytes;
 }
 
@@ -46,7 +42,7 @@ std::optional<platform::FileStamp> FindMapFile(const std::string& dir, const std
         path = platform::JoinPath(dir, fileBase + spelling);
         if (const std::optional<platform::FileStamp> stamp = platform::StampOf(path)) return stamp;
     }
-    path = platform::ResolveName(dir, fileBase + extension);
+    path = map_names::ResolveName(dir, fileBase + extension);
     return platform::StampOf(path);
 }
 
@@ -143,16 +139,11 @@ bool CodeCache::Save() {
     for (const auto& entry : m_entries) codes.push_back(entry.second.code);
     const std::string path = platform::JoinPath(m_mapDir, FileName());
     const std::string temporary = path + ".new";
-    // A file left by a save cut short, or planted, goes first; the new one is made, never opened.
+    // A file left by a save cut short, or planted, goes first: the temporary is made new.
     platform::DeleteFileAt(temporary);
-    if (!platform::WriteFileDurably(temporary, FormatCodeCache(codes, platform::kStampBuild),
-                                    platform::WriteTarget::NewOnly))
+    if (platform::ReplaceFileDurably(path, FormatCodeCache(codes, platform::kStampBuild), temporary))
         return false;
-    platform::MarkHidden(temporary);  // best effort: a file system without the attribute still keeps codes
-    if (!platform::MoveFileOver(temporary, path)) {
-        platform::DeleteFileAt(temporary);
-        return false;
-    }
+    platform::MarkHidden(path);  // best effort: a file system without the attribute still keeps codes
     m_changed = false;
     return true;
 }

@@ -2,7 +2,7 @@
 // by its code, and the groups of maps that hold the same files.
 #include <nlohmann/json.hpp>
 
-#include "maplib/platform.h"
+#include "maplib/platform/platform.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace {

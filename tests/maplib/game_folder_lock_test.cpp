@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
-#include "maplib/game_folder_lock.h"
-#include "maplib/slot_journal.h"
-#include "maplib/system_error.h"
+#include "maplib/slot/game_folder_lock.h"
+#include "maplib/slot/slot_journal.h"
+#include "maplib/platform/system_error.h"
 #include "tests/maplib/installer_fixture.h"
 
 namespace {
@@ -78,8 +78,8 @@ TEST_F(GameFolderLockTest, WhileAnotherProcessHoldsTheLockNothingChangesAndAfter
         EXPECT_EQ(installed.kind, InstallOutcome::Busy);
         EXPECT_EQ(installed.message, kBusyText);
         EXPECT_EQ(installed.style, MessageStyle::Exclamation);
-        const RemoveOutcome removed = MapInstaller::Remove(ExeDir(), m_store);
-        EXPECT_EQ(removed.kind, RemoveOutcome::Busy);
+        const KillOutcome removed = MapInstaller::Kill(ExeDir(), m_store);
+        EXPECT_EQ(removed.kind, KillOutcome::Busy);
         EXPECT_EQ(removed.message, kBusyText);
         EXPECT_EQ(removed.style, MessageStyle::Exclamation);
         EXPECT_EQ(MapInstaller::Repair(ExeDir(), m_store), MapInstaller::RepairResult::Busy);
