@@ -1,5 +1,6 @@
-// list: the entries as the dialog shows them, or with --json each entry's text, file and title;
-// with --codes each map's code beside it (and its fingerprint in JSON).
+// list: the entries as the dialog shows them (with --files after each file base name), or with
+// --json each entry's text, file and title; with --codes each map's code beside it (and its
+// fingerprint in JSON).
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "cli/map_codes.h"
 #include "cli/map_list.h"
 #include "cli/text_codec.h"
+#include "cli/text_escape.h"
 #include "maplib/codes/map_code.h"
 
 namespace {
@@ -38,7 +40,7 @@ std::string JsonLine(const ListedMap& map,
 
 }  // namespace
 
-int RunList(bool json, bool withCodes) {
+int RunList(bool json, bool files, bool withCodes) {
     SettingsStore store;
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
@@ -54,11 +56,11 @@ int RunList(bool json, bool withCodes) {
         if (codes) fingerprint = codes->Of(map.fileBase);
         if (json) {
             WriteUtf8(Stream::Out, (count == 0 ? "[\n" : ",\n") + JsonLine(map, fingerprint));
-        } else if (fingerprint) {
-            const std::string code = *fingerprint ? codes::CodeOf(**fingerprint) : kNoCode;
-            WriteText(Stream::Out, code + "  " + map.UserEntry() + "\n");
         } else {
-            WriteText(Stream::Out, map.UserEntry() + "\n");
+            std::string line;
+            if (fingerprint) line = (*fingerprint ? codes::CodeOf(**fingerprint) : kNoCode) + "  ";
+            if (files) line += OneLine(map.fileBase) + "    ";
+            WriteText(Stream::Out, line + OneLine(map.entry) + "\n");
         }
         ++count;
     };
@@ -83,6 +85,6 @@ int RunList(bool json, bool withCodes) {
     if (codes) codes->Keep(readError.empty());
     if (!readError.empty()) return Report(kExitFailed, readError);
     if (codes && codes->AnyUnreadable()) return kExitFailed;
-    if (count == 0) WriteText(Stream::Err, "No map files in " + folders.mapDir + "\n");
+    if (count == 0 && !IsQuiet()) WriteText(Stream::Err, "No map files in " + folders.mapDir + "\n");
     return kExitDone;
 }

@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "cli/command_support.h"
+#include "cli/text_escape.h"
+#include "maplib/platform/system_error.h"
 
 MapCodes::MapCodes(const std::string& mapDir, bool everyMap) {
     if (!everyMap) {
@@ -27,13 +29,18 @@ codes::CodeCache& MapCodes::Cache() {
 }
 
 std::optional<platform::Sha256Digest> MapCodes::Of(const std::string& fileBase) {
+    const std::string what = "no code for " + OneLine(fileBase);
+    std::string failure;
     try {
         return Cache().Fingerprint(fileBase);
-    } catch (const std::runtime_error& error) {  // a file that cannot be read, or hashing that fails
-        m_unreadable = true;
-        Report(kExitFailed, std::string("no code: ") + error.what());
-        return std::nullopt;
+    } catch (const FileReadError& error) {
+        failure = FailureText(what, error.error());
+    } catch (const std::runtime_error& error) {  // hashing that fails
+        failure = what + ": " + error.what();
     }
+    m_unreadable = true;
+    Report(kExitFailed, failure);
+    return std::nullopt;
 }
 
 void MapCodes::Keep(bool wholeFolderListed) {
