@@ -488,9 +488,13 @@ TEST_F(InstallCommand, AFailedFileCallNamesTheMapAndTheFile) {
     const std::string moved = m_root / "moved";
     for (const auto& [name, arguments, gameFolderGone, message] : cases) {
         SCOPED_TRACE(name);
-        if (gameFolderGone) ASSERT_TRUE(platform::MoveFileOver(m_game, moved));
+        if (gameFolderGone) {
+            ASSERT_TRUE(platform::MoveFileOver(m_game, moved));
+        }
         const CliRun run = RunCli(arguments);
-        if (gameFolderGone) ASSERT_TRUE(platform::MoveFileOver(moved, m_game));
+        if (gameFolderGone) {
+            ASSERT_TRUE(platform::MoveFileOver(moved, m_game));
+        }
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(Lines(run.err), "pellorin-cli: " + message + "\n");
         ExpectSlotEmpty();
