@@ -148,6 +148,9 @@ std::optional<std::vector<CachedCode>> ParseCodeCache(const std::string& bytes, 
     if (!closing.Read(count) || !closing.Word(checksum) || !closing.AtEnd() || checksum != ChecksumOf(body))
         return std::nullopt;
 
+    // The count is a stranger's number until it matches the lines: reserve nothing before that.
+    if (count != static_cast<std::size_t>(std::count(body.begin() + header.size(), body.end(), '\n')))
+        return std::nullopt;
     std::vector<CachedCode> entries;
     entries.reserve(count);
     std::unordered_set<std::string_view> names;

@@ -222,6 +222,22 @@ TEST(CodeCacheFormat, RefusesEveryFileCutShortOrWithAnyByteChanged) {
     EXPECT_FALSE(codes::ParseCodeCache(bytes + bytes, "posix").has_value());
 }
 
+TEST(CodeCacheFormat, RefusesAWellSealedFileWhoseCountIsNotItsLines) {
+    // The seal is no secret: a planted file can carry any count with a right checksum.
+    const std::string bytes = codes::FormatCodeCache(SomeCachedCodes(), "posix");
+    const std::size_t endLine = bytes.rfind("\nend ");
+    ASSERT_NE(endLine, std::string::npos);
+    const std::string body = bytes.substr(0, endLine + 1);
+    platform::Sha256 hash;
+    hash.Add(body.data(), body.size());
+    const std::string checksum = codes::HexOf(hash.Finish());
+    for (const char* count : {"0", "1", "11358088960", "18446744073709551615"}) {
+        EXPECT_FALSE(
+            codes::ParseCodeCache(body + "end " + count + ' ' + checksum + '\n', "posix").has_value())
+            << "count " << count;
+    }
+}
+
 TEST(CodeCacheFormat, RefusesAWellSealedFileThatNamesAMapTwice) {
     std::vector<codes::CachedCode> entries = SomeCachedCodes();
     entries[1].fileBase = entries[0].fileBase;
