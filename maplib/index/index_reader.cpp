@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <streambuf>
 
-#include "maplib/map_importer_names.h"
+#include "maplib/import/map_importer_names.h"
 
 namespace map_index {
 
