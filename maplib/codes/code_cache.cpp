@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "maplib/codes/fingerprint.h"
-#include "maplib/platform.h"
-#include "maplib/system_error.h"
+#include "maplib/platform/platform.h"
+#include "maplib/platform/system_error.h"
 
 namespace codes {
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "maplib/platform/file_stamp.h"
-#include "maplib/system_error.h"
+#include "maplib/platform/system_error.h"
 
 namespace platform {
 

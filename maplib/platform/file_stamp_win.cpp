@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "maplib/platform/file_stamp.h"
-#include "maplib/system_error.h"
+#include "maplib/platform/system_error.h"
 
 namespace platform {
 

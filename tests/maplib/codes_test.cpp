@@ -7,8 +7,8 @@
 #include "maplib/codes/code_cache.h"
 #include "maplib/codes/fingerprint.h"
 #include "maplib/codes/map_code.h"
-#include "maplib/platform.h"
-#include "maplib/system_error.h"
+#include "maplib/platform/platform.h"
+#include "maplib/platform/system_error.h"
 #include "tests/maplib/test_support.h"
 
 namespace {
