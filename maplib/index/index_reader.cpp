@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <streambuf>
 
+#include "maplib/codes/map_code.h"
 #include "maplib/import/map_importer_names.h"
 
 namespace map_index {
@@ -48,6 +49,17 @@ const char* const kFieldNames[] = {"",     "schema", "mirrors", "maps", "code", 
 
 unsigned Bit(Field field) { return 1u << static_cast<unsigned>(field); }
 const char* NameOf(Field field) { return kFieldNames[static_cast<unsigned>(field)]; }
+
+int HexValue(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+// The digest that 64 lower-case hexadecimal digits spell (checked before).
+platform::Sha256Digest DigestOf(const std::string& hex) {
+    platform::Sha256Digest digest{};
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        digest[i] = static_cast<std::uint8_t>(HexValue(hex[2 * i]) * 16 + HexValue(hex[2 * i + 1]));
+    }
+    return digest;
+}
 
 // Where the parser is: which object or list it is in.
 enum class Context { Root, Top, Mirrors, Maps, Map, File, End };
@@ -108,7 +120,8 @@ public:
         if (m_context != Context::Map) return Unexpected("a text");
         switch (m_field) {
         case Field::Code:
-            if (text.size() > 16) return Fail(Path() + ": not a map code");
+            if (codes::ParseCode(text) != text)
+                return Fail(Path() + ": not a map code in the form XXXXX-XXXXX");
             m_entry.code = text;
             break;
         case Field::Fingerprint:
@@ -176,6 +189,9 @@ public:
             for (const Field field :
                  {Field::Code, Field::Fingerprint, Field::Name, Field::Title, Field::Ini, Field::Bin}) {
                 if (!(m_seen.back() & Bit(field))) return Fail(Path() + ": no " + NameOf(field) + " member");
+            }
+            if (m_entry.code != codes::CodeOf(DigestOf(m_entry.fingerprint))) {
+                return Fail(Path() + ".code: not the code of the map's fingerprint");
             }
             m_onEntry(m_entry);
             ++m_result.entryCount;

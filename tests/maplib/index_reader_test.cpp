@@ -2,6 +2,7 @@
 // that are refused with the field named.
 #include <gtest/gtest.h>
 
+#include "maplib/codes/map_code.h"
 #include "maplib/index/index_reader.h"
 
 namespace {
@@ -11,10 +12,12 @@ using map_index::ReadIndex;
 using map_index::ReadResult;
 
 const std::string kHashA(64, 'a');
+// The code of the fingerprint kHashA: 0xAAAA... read five bits at a time is 10101 01010 ...
+const std::string kCodeA = "NANAN-ANANA";
 const std::string kHashB = std::string(63, '0') + "f";
 
 std::string MapObject(const std::string& name, const std::string& title) {
-    return R"({"code": "ABCDE-FGHJK", "fingerprint": ")" + kHashA + R"(", "name": ")" + name +
+    return R"({"code": ")" + kCodeA + R"(", "fingerprint": ")" + kHashA + R"(", "name": ")" + name +
            R"(", "title": ")" + title + R"(", "ini": {"size": 42, "sha256": ")" + kHashB +
            R"("}, "bin": {"sha256": ")" + kHashA + R"(", "size": 4294967296}})";
 }
@@ -64,7 +67,7 @@ TEST(IndexReader, ReadsEveryFieldOfAWellFormedIndex) {
     EXPECT_EQ(result.mirrors,
               (std::vector<std::string>{"https://mirror.example/maps/", "http://127.0.0.1:8080/"}));
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].code, "ABCDE-FGHJK");
+    EXPECT_EQ(entries[0].code, kCodeA);
     EXPECT_EQ(entries[0].fingerprint, kHashA);
     EXPECT_EQ(entries[0].name, "canyon");
     EXPECT_EQ(entries[0].title, "Canyon \xC3\xA9 Run");
@@ -112,7 +115,13 @@ TEST(IndexReader, RefusesBrokenAndHostileIndexes) {
         {"maps as an object", R"({"schema": 1, "maps": {}})", "maps: an object is not expected here"},
         {"a map as text", R"({"schema": 1, "maps": ["x"]})", "maps[0]: a text is not expected here"},
         {"a map as a list", R"({"schema": 1, "maps": [[]]})", "maps[0]: a list is not expected here"},
-        {"no code", Replaced(one, R"("code": "ABCDE-FGHJK", )", ""), "maps[0]: no code member"},
+        {"no code", Replaced(one, R"("code": "NANAN-ANANA", )", ""), "maps[0]: no code member"},
+        {"code of another fingerprint", Replaced(one, "NANAN-ANANA", "NANAN-ANANB"),
+         "maps[0].code: not the code of the map's fingerprint"},
+        {"code in lower case", Replaced(one, "NANAN-ANANA", "nanan-anana"), "maps[0].code: not a map code"},
+        {"code with O for 0", Replaced(one, "NANAN-ANANA", "NANAN-ANANO"), "maps[0].code: not a map code"},
+        {"code without its dash", Replaced(one, "NANAN-ANANA", "NANANANANA"), "maps[0].code: not a map code"},
+        {"code as a number", Replaced(one, "\"NANAN-ANANA\"", "12"), "maps[0].code: a number"},
         {"no bin", Replaced(one, R"(, "bin": {"sha256": ")" + kHashA + R"(", "size": 4294967296})", ""),
          "maps[0]: no bin member"},
         {"name twice", Replaced(one, R"("name": "canyon")", R"("name": "canyon", "name": "b")"),
