@@ -12,3 +12,5 @@ int RunStatus();
 enum class ReplaceChoice { Ask, Replace, Keep };
 int RunImport(const std::vector<std::string>& paths, ReplaceChoice choice);
 int RunConfig(const std::optional<std::string>& mapDir, const std::optional<std::string>& exeDir);
+// Writes the maps of mapDir as an index in outDir; mirrors are base URLs of its copies.
+int RunPublish(const std::string& mapDir, const std::string& outDir, const std::vector<std::string>& mirrors);

@@ -68,6 +68,17 @@ int main(int argc, char** argv) {
     config->add_option("--maps", mapDir, "The folder of your maps (NAME.ini and NAME.bin)");
     config->add_option("--game", exeDir, "Taldrin's folder, which holds the slot files");
 
+    std::string publishFrom, publishTo;
+    std::vector<std::string> mirrors;
+    CLI::App* publish = Command(app, "publish",
+                                "Write the maps of a folder as an index that a web server can host: "
+                                "OUTDIR/index.json and OUTDIR/files/");
+    publish->add_option("MAPDIR", publishFrom, "The folder of the maps to publish")->required();
+    publish->add_option("OUTDIR", publishTo, "The folder to write the index into (made when missing)")
+        ->required();
+    publish->add_option("--mirror", mirrors,
+                        "The base URL of a copy of OUTDIR, ending in a slash (repeatable)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -91,6 +102,7 @@ int main(int argc, char** argv) {
     if (name == "install") return RunInstall(wanted);
     if (name == "kill") return RunKill();
     if (name == "status") return RunStatus();
+    if (name == "publish") return RunPublish(publishFrom, publishTo, mirrors);
     if (name == "import") {
         return RunImport(files, replace ? ReplaceChoice::Replace
                                 : keep  ? ReplaceChoice::Keep

@@ -32,6 +32,8 @@ ReadResult ReadIndex(const ByteSource& source, const EntryHandler& onEntry,
 bool IsSha256Text(const std::string& text);
 // An http or https URL of printable ASCII, with a host, ending in a slash, without query or fragment.
 bool IsBaseUrl(const std::string& url);
+// Both in UTF-8: a file base name Windows takes, not beginning with a dot; a title without control
+// characters.
 bool IsMapName(const std::string& name);
 bool IsTitle(const std::string& title);
 

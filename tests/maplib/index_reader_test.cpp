@@ -181,6 +181,12 @@ TEST(IndexReader, RefusesMirrorsThatAreNotHttpBaseUrls) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(map_index::IsBaseUrl(url));
     }
+    for (const char* text : {"caf\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(map_index::IsTitle(text));  // cut short, overlong, a surrogate, past U+10FFFF, stray
+        EXPECT_FALSE(map_index::IsMapName(std::string("m") + text));
+    }
+    EXPECT_TRUE(map_index::IsTitle("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBA"));
     const std::string tooLong = "https://host/" + std::string(map_index::kUrlLimit, 'p') + "/";
     EXPECT_FALSE(map_index::IsBaseUrl(tooLong));
     EXPECT_TRUE(map_index::IsBaseUrl("https://host:8443/maps/"));
