@@ -1,6 +1,7 @@
-// Making folders: mkdir.
+// Making and removing folders: mkdir, rmdir.
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "maplib/platform/folder.h"
 
@@ -14,5 +15,7 @@ bool MakeFolder(const std::string& path) {
     errno = EEXIST;
     return false;
 }
+
+bool RemoveFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
 
 }  // namespace platform

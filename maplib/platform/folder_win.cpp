@@ -1,4 +1,4 @@
-// Making folders: CreateDirectoryA.
+// Making and removing folders: CreateDirectoryA, RemoveDirectoryA.
 #include <windows.h>
 
 #include "maplib/platform/folder.h"
@@ -13,5 +13,7 @@ bool MakeFolder(const std::string& path) {
     SetLastError(ERROR_ALREADY_EXISTS);
     return false;
 }
+
+bool RemoveFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
 
 }  // namespace platform
