@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-int RunList(bool json);
-int RunInstall(const std::string& wanted);
+int RunList(bool json, bool withCodes);
+int RunInstall(const std::string& wanted, bool byCode);
+int RunShow(const std::string& wanted, bool byCode);
+int RunDuplicates();
 int RunKill();
 int RunStatus();
 // Whether a map of the same name but other contents is replaced: asked on a terminal, else kept.

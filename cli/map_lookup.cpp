@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "maplib/codes/map_code.h"
 #include "maplib/platform/platform.h"
 
 namespace {
@@ -36,6 +37,15 @@ std::vector<std::size_t> FindMaps(const std::vector<ListedMap>& maps, const std:
         if (!found.empty()) return found;
     }
     return {};
+}
+
+std::vector<std::size_t> FindMapsByCode(
+    const std::vector<ListedMap>& maps, const std::string& code,
+    const std::function<std::optional<platform::Sha256Digest>(const ListedMap&)>& fingerprintOf) {
+    return Matching(maps, [&](const ListedMap& map) {
+        const std::optional<platform::Sha256Digest> fingerprint = fingerprintOf(map);
+        return fingerprint && codes::CodeOf(*fingerprint) == code;
+    });
 }
 
 std::vector<std::size_t> SimilarMaps(const std::vector<ListedMap>& maps, const std::string& wanted) {

@@ -65,15 +65,13 @@ SlotState MapState(const std::string& mapDir, const std::string& iniName) {
     return state;
 }
 
-// The file base name the settings record for the slot: the stored identity's, else the text of
-// Current Map before its title.
+}  // namespace
+
 std::string RecordedFileBase(const SettingsStore& store) {
     if (const auto identity = MapInstaller::StoredInstalledMap(store)) return identity->fileBase;
     const MapEntry current = store.LoadCurrentMap();
     return current.substr(0, current.find(MapCatalog::kTitleSeparator));
 }
-
-}  // namespace
 
 SlotState ReadSlot(const std::string& mapDir, const std::string& exeDir, const SettingsStore& store) {
     const FilePair slot = FilesOf(exeDir, MapInstaller::kSlotName);
