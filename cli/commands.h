@@ -16,3 +16,6 @@ int RunImport(const std::vector<std::string>& paths, ReplaceChoice choice);
 int RunConfig(const std::optional<std::string>& mapDir, const std::optional<std::string>& exeDir);
 // Writes the maps of mapDir as an index in outDir; mirrors are base URLs of its copies.
 int RunPublish(const std::string& mapDir, const std::string& outDir, const std::vector<std::string>& mirrors);
+// Gets a map of the index at from (by file base name or code) into the map folder; install: also
+// into the slot. Not in the Windows build yet.
+int RunGet(const std::string& wanted, const std::string& from, bool install, ReplaceChoice choice);

@@ -91,6 +91,23 @@ int main(int argc, char** argv) {
     publish->add_option("--mirror", mirrors,
                         "The base URL of a copy of OUTDIR, ending in a slash (repeatable)");
 
+#ifndef _WIN32  // the Windows build has no HTTP yet
+    std::string getFrom;
+    bool getInstall = false;
+    CLI::App* get =
+        Command(app, "get", "Get a map from an index on the web into the map folder, checked byte for byte");
+    get->add_option("MAP", wanted, "The map's file base name (any case), or its code (XXXXX-XXXXX)")
+        ->required();
+    get->add_option("--from", getFrom,
+                    "The index: the URL of its folder (ending in a slash) or of its index.json")
+        ->required();
+    get->add_flag("--install", getInstall, "Then put it into the game's slot, as install does");
+    CLI::Option* getReplace = get->add_flag(
+        "--replace", replace, "Replace a map of the same name and other contents without asking");
+    get->add_flag("--keep", keep, "Keep a map of the same name and other contents without asking")
+        ->excludes(getReplace);
+#endif
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -117,10 +134,12 @@ int main(int argc, char** argv) {
     if (name == "kill") return RunKill();
     if (name == "status") return RunStatus();
     if (name == "publish") return RunPublish(publishFrom, publishTo, mirrors);
-    if (name == "import") {
-        return RunImport(files, replace ? ReplaceChoice::Replace
-                                : keep  ? ReplaceChoice::Keep
-                                        : ReplaceChoice::Ask);
-    }
+    const ReplaceChoice replaceChoice = replace ? ReplaceChoice::Replace
+                                        : keep  ? ReplaceChoice::Keep
+                                                : ReplaceChoice::Ask;
+#ifndef _WIN32
+    if (name == "get") return RunGet(wanted, getFrom, getInstall, replaceChoice);
+#endif
+    if (name == "import") return RunImport(files, replaceChoice);
     return RunConfig(mapDir, exeDir);
 }
