@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Folders {
     std::string mapDir;  // MapDir
@@ -31,6 +32,10 @@ public:
     // Current Map File: the identity of the installed map's files (InstalledMap::Serialize).
     std::string LoadCurrentMapFile() const;
     SaveResult SaveCurrentMapFile(const std::string& identity);
+    // Sources: the URLs of the map indexes the player gets maps from, in the order added; kept as
+    // one value, the URLs separated by spaces (an index's URL holds none).
+    std::vector<std::string> LoadSources() const;
+    SaveResult SaveSources(const std::vector<std::string>& urls);
     // Why the stored values cannot be read now (a settings file that cannot be read or parsed),
     // or nothing; reads then give the empty text and saves refuse, leaving the store as it is.
     std::optional<std::string> ReadProblem() const;
