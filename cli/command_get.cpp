@@ -1,4 +1,4 @@
-// get MAP --from URL [--install]: a map of an index on the web, named by its file base name or its
+// get MAP [--from URL] [--install]: a map of an index on the web (or of the sources), named by its file base name or its
 // code, downloaded from the first place that gives its exact bytes, checked against the code, and
 // imported into the map folder as import does; with --install also put into the game's slot.
 #include <memory>
@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/progress.h"
 #include "cli/replace_answer.h"
+#include "cli/source_copies.h"
 #include "cli/text_codec.h"
 #include "maplib/fetch/index_lookup.h"
 #include "maplib/fetch/map_fetcher.h"
@@ -27,20 +28,30 @@ int RunGet(const std::string& wanted, const std::string& from, bool install, Rep
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, install ? Needs::Both : Needs::MapDir)) return *refused;
-    if (from.empty()) return Report(kExitRefused, "no index to get the map from: name one with --from URL");
-    const auto location = fetch::LocateIndex(from);
-    if (!location) return Report(kExitBadUsage, from + " is not an http or https URL");
-
-    const fetch::IndexLookup lookup = fetch::LookUp(*location, Utf8OfUserText(wanted));
+    const std::vector<std::string> sources = store.LoadSources();
+    std::string where;  // for messages: the index, or the sources
+    fetch::IndexLookup lookup;
+    if (!from.empty()) {
+        const auto location = fetch::LocateIndex(from);
+        if (!location) return Report(kExitBadUsage, from + " is not an http or https URL");
+        where = location->indexUrl;
+        lookup = fetch::LookUp(*location, Utf8OfUserText(wanted));
+    } else if (sources.empty()) {
+        return Report(kExitRefused,
+                      std::string("no index to get the map from: name one with --from URL, or add a "
+                                  "source with: ") +
+                          kProgramName + " sources add URL");
+    } else {
+        where = "the sources";
+        lookup = fetch::LookUpInCopies(FreshCopies(folders.mapDir, sources), Utf8OfUserText(wanted));
+    }
     if (!lookup.ok) return Report(kExitFailed, lookup.problem);
     if (lookup.matchCount == 0) {
-        return Report(kExitRefused,
-                      "no map in " + location->indexUrl + " is named \"" + wanted + "\" or has that code");
+        return Report(kExitRefused, "no map in " + where + " is named \"" + wanted + "\" or has that code");
     }
     if (lookup.matchCount > 1) {
         return Report(kExitRefused, "\"" + wanted + "\" names " + std::to_string(lookup.matchCount) +
-                                        " maps in " + location->indexUrl +
-                                        ", so none is taken:" + MapLines(lookup.maps));
+                                        " maps in " + where + ", so none is taken:" + MapLines(lookup.maps));
     }
 
     const map_index::Entry& map = lookup.maps.front();
@@ -55,7 +66,7 @@ int RunGet(const std::string& wanted, const std::string& from, bool install, Rep
     progress.reset();
     for (const std::string& tried : result.tried) Report(kExitFailed, tried);
     if (!result.ok && result.import.refusals.empty()) return Report(kExitFailed, result.problem);
-    Say("Got " + map.name + " (" + map.code + ") from " + location->indexUrl);
+    Say("Got " + map.name + " (" + map.code + ") from " + where);
     const int imported = ReportImport(result.import, answer);
     if (imported != kExitDone || !install) return imported;
     if (result.import.importedBases.empty()) {

@@ -99,13 +99,27 @@ int main(int argc, char** argv) {
     get->add_option("MAP", wanted, "The map's file base name (any case), or its code (XXXXX-XXXXX)")
         ->required();
     get->add_option("--from", getFrom,
-                    "The index: the URL of its folder (ending in a slash) or of its index.json")
-        ->required();
+                    "The index: the URL of its folder (ending in a slash) or of its index.json (default: the "
+                    "sources)");
     get->add_flag("--install", getInstall, "Then put it into the game's slot, as install does");
     CLI::Option* getReplace = get->add_flag(
         "--replace", replace, "Replace a map of the same name and other contents without asking");
     get->add_flag("--keep", keep, "Keep a map of the same name and other contents without asking")
         ->excludes(getReplace);
+    std::string sourceUrl;
+    CLI::App* sources = Command(app, "sources", "List the map indexes on the web that search and get use");
+    sources
+        ->add_subcommand("add",
+                         "Add an index: the URL of its folder (ending in a slash) or of its index.json")
+        ->add_option("URL", sourceUrl, "The index's URL")
+        ->required();
+    sources->add_subcommand("remove", "Remove an index, and its copy")
+        ->add_option("URL", sourceUrl, "The index's URL, as sources lists it")
+        ->required();
+    std::string searched;
+    Command(app, "search", "Find maps in the sources by base name, title or code (any letter case)")
+        ->add_option("TEXT", searched, "What the name, the title or the code holds")
+        ->required();
 #endif
 
     try {
@@ -139,6 +153,11 @@ int main(int argc, char** argv) {
                                                 : ReplaceChoice::Ask;
 #ifndef _WIN32
     if (name == "get") return RunGet(wanted, getFrom, getInstall, replaceChoice);
+    if (name == "sources") {
+        const auto action = chosen->get_subcommands();
+        return RunSources(action.empty() ? std::string() : action.front()->get_name(), sourceUrl);
+    }
+    if (name == "search") return RunSearch(searched);
 #endif
     if (name == "import") return RunImport(files, replaceChoice);
     return RunConfig(mapDir, exeDir);

@@ -32,4 +32,10 @@ constexpr std::size_t kMatchLimit = 10;
 // map code in its form with the dash, the maps of that code.
 IndexLookup LookUp(const IndexLocation& location, const std::string& wanted);
 
+// The same over the cached copies of sources (pairs of a source's URL and its search file), names
+// first in all of them, then codes. A copy that cannot be read is its source's problem: the
+// lookup fails naming it.
+IndexLookup LookUpInCopies(const std::vector<std::pair<std::string, std::string>>& copies,
+                           const std::string& wanted);
+
 }  // namespace fetch

@@ -84,4 +84,44 @@ TEST_F(GetCommand, RefusesAnUnknownAnAmbiguousOrABadlyNamedIndex) {
     EXPECT_NE(closed.err.find("index.json: "), std::string::npos) << closed.err;
 }
 
+TEST_F(GetCommand, SourcesAreSearchedAndGotFromWithoutNamingThem) {
+    ASSERT_TRUE(m_nginx.running());
+    const std::string url = m_nginx.Url("/maps/");
+    const std::string closed = "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/maps/";
+    EXPECT_EQ(RunCli({"sources"}).out, "");
+    EXPECT_EQ(RunCli({"search", "twin"}).exitCode, 3);  // no sources yet
+    EXPECT_EQ(RunCli({"sources", "add", url}).out, "Added " + url + "\n");
+    EXPECT_EQ(RunCli({"sources", "add", url}).out, url + " is already a source\n");
+    EXPECT_EQ(RunCli({"sources", "add", closed}).exitCode, 0);
+    const CliRun bad = RunCli({"sources", "add", "ftp://host/"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err, "pellorin-cli: ftp://host/ is not an http or https URL\n");
+    EXPECT_EQ(RunCli({"sources"}).out, url + "\n" + closed + "\n");
+
+    const CliRun byTitle = RunCli({"search", "TWIN"});
+    EXPECT_EQ(byTitle.exitCode, 0) << byTitle.err;
+    EXPECT_EQ(byTitle.out, m_codes["RIVERS1"] + "  RIVERS1  Twin Rivers\n");
+    EXPECT_EQ(Lines(byTitle.err).rfind("pellorin-cli: " + closed + "index.json: ", 0), 0u) << byTitle.err;
+    EXPECT_NE(byTitle.err.find("; this source has no copy yet\n"), std::string::npos) << byTitle.err;
+    const std::string code = m_codes["desert_v1.0"];
+    const CliRun byCode = RunCli({"search", code.substr(3, 5)});
+    EXPECT_NE(byCode.out.find(code + "  desert_v1.0  Dune Sea\n"), std::string::npos) << byCode.out;
+    const CliRun none = RunCli({"search", "no such map"});
+    EXPECT_EQ(none.exitCode, 3);
+    EXPECT_EQ(none.out, "");
+
+    const CliRun got = RunCli({"get", "desert_v1.0", "--install"});
+    EXPECT_EQ(got.exitCode, 0) << got.err;
+    EXPECT_EQ(
+        Lines(got.out).rfind("Got desert_v1.0 (" + code + ") from the sources\nImported desert_v1.0\n", 0),
+        0u)
+        << got.out;
+    ExpectSlotHolds(m_desert);
+
+    EXPECT_EQ(RunCli({"sources", "remove", url}).out, "Removed " + url + "\n");
+    EXPECT_EQ(RunCli({"sources", "remove", url}).exitCode, 3);
+    EXPECT_EQ(RunCli({"sources"}).out, closed + "\n");
+    EXPECT_EQ(FolderNames(m_maps + "/.pellorin-sources"), std::vector<std::string>{});  // its copy went too
+}
+
 }  // namespace
