@@ -16,6 +16,7 @@ struct HttpRequest {
     std::string ifNoneMatch;     // an ETag: the request is conditional when it is not empty
     std::uint64_t maxBytes = 0;  // a longer body fails the request
     unsigned stallSeconds = 30;  // this long without a byte fails the request
+    std::string caFile;          // certificate authorities to trust instead of the system's (tests)
 };
 
 struct HttpResponse {

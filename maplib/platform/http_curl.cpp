@@ -115,6 +115,7 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "pellorin");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
+    if (!request.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, TakeBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
 

@@ -23,7 +23,8 @@ sockaddr_in Loopback(int port) {
 }
 
 std::string Config(const std::string& dir, int port,
-                   const std::vector<std::pair<std::string, std::string>>& folders) {
+                   const std::vector<std::pair<std::string, std::string>>& folders,
+                   const NginxServer::Tls& tls) {
     std::string config = "daemon off;\nmaster_process off;\nworker_processes 1;\npid " + dir +
                          "/nginx.pid;\nerror_log " + dir +
                          "/error.log;\nevents { worker_connections 64; }\nhttp {\n" +
@@ -32,7 +33,11 @@ std::string Config(const std::string& dir, int port,
     for (const char* temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"}) {
         config += std::string("  ") + temp + "_temp_path " + dir + "/" + temp + ";\n";
     }
-    config += "  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n";
+    config += "  server {\n    listen 127.0.0.1:" + std::to_string(port) +
+              (tls.certificate.empty() ? "" : " ssl") + ";\n";
+    if (!tls.certificate.empty()) {
+        config += "    ssl_certificate " + tls.certificate + ";\n    ssl_certificate_key " + tls.key + ";\n";
+    }
     for (const auto& [prefix, folder] : folders) {
         config += "    location " + prefix + " { alias " + folder + "/; }\n";
     }
@@ -62,7 +67,8 @@ bool AcceptsConnections(int port) {
     return accepted;
 }
 
-NginxServer::NginxServer(const std::vector<std::pair<std::string, std::string>>& folders) {
+NginxServer::NginxServer(const std::vector<std::pair<std::string, std::string>>& folders, const Tls& tls)
+    : m_tls(tls) {
     // Another program may take the free port first: try a few.
     for (int attempt = 0; attempt < 5 && !Start(folders); ++attempt) {}
     EXPECT_TRUE(running()) << "nginx did not start; its log:\n" << ReadFile(m_dir / "error.log").value_or("");
@@ -76,13 +82,14 @@ NginxServer::~NginxServer() {
 }
 
 std::string NginxServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return (m_tls.certificate.empty() ? "http://127.0.0.1:" : "https://127.0.0.1:") + std::to_string(m_port) +
+           path;
 }
 
 bool NginxServer::Start(const std::vector<std::pair<std::string, std::string>>& folders) {
     m_port = FreeLoopbackPort();
     const std::string configPath = m_dir / "nginx.conf";
-    WriteFile(configPath, Config(m_dir.path(), m_port, folders));
+    WriteFile(configPath, Config(m_dir.path(), m_port, folders, m_tls));
     const std::string prefix = m_dir.path() + "/";
     const std::string errorLog = m_dir / "error.log";
     const char* argv[] = {"nginx",          "-p", prefix.c_str(),     "-e",
