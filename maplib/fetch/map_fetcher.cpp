@@ -147,7 +147,8 @@ FetchResult FetchMap(const map_index::Entry& map, const std::vector<std::string>
     }
     // The index's hashes are strangers' data too: the bytes must make the map asked for.
     try {
-        if (codes::HexOf(codes::FingerprintOfFiles(ini, bin).digest) != map.fingerprint) {
+        const platform::Sha256Digest fingerprint = codes::FingerprintOfFiles(ini, bin).digest;
+        if (codes::HexOf(fingerprint) != map.fingerprint || codes::CodeOf(fingerprint) != map.code) {
             result.problem = "the files of " + map.name + " do not make the map " + map.code +
                              ": the index's hashes are not of that map";
             return result;

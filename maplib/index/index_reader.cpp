@@ -190,7 +190,7 @@ public:
                  {Field::Code, Field::Fingerprint, Field::Name, Field::Title, Field::Ini, Field::Bin}) {
                 if (!(m_seen.back() & Bit(field))) return Fail(Path() + ": no " + NameOf(field) + " member");
             }
-            if (m_entry.code != codes::CodeOf(DigestOf(m_entry.fingerprint))) {
+            if (!IsCodeOf(m_entry.code, m_entry.fingerprint)) {
                 return Fail(Path() + ".code: not the code of the map's fingerprint");
             }
             m_onEntry(m_entry);
@@ -304,6 +304,10 @@ bool IsSha256Text(const std::string& text) {
         if (!IsLowerHex(c)) return false;
     }
     return true;
+}
+
+bool IsCodeOf(const std::string& code, const std::string& fingerprint) {
+    return IsSha256Text(fingerprint) && code == codes::CodeOf(DigestOf(fingerprint));
 }
 
 bool IsBaseUrl(const std::string& url) {

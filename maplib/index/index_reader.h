@@ -30,6 +30,8 @@ ReadResult ReadIndex(const ByteSource& source, const EntryHandler& onEntry,
 
 // The field checks, shared by the reader and the writer.
 bool IsSha256Text(const std::string& text);
+// Whether the code is the code of the fingerprint (64 lower-case hexadecimal digits).
+bool IsCodeOf(const std::string& code, const std::string& fingerprint);
 // An http or https URL of printable ASCII, with a host, ending in a slash, without query or fragment.
 bool IsBaseUrl(const std::string& url);
 // Both in UTF-8: a file base name Windows takes, not beginning with a dot; a title without control

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "maplib/codes/map_code.h"
 #include "maplib/platform/file_writer.h"
 #include "maplib/platform/platform.h"
 #include "maplib/platform/system_error.h"
@@ -60,7 +59,7 @@ std::optional<Entry> EntryOf(const std::string& line) {
     entry.title = f[3];
     const auto iniSize = Number(f[4], kFileSizeLimit), binSize = Number(f[6], kFileSizeLimit);
     if (!iniSize || !binSize || !IsSha256Text(f[1]) || !IsSha256Text(f[5]) || !IsSha256Text(f[7]) ||
-        codes::ParseCode(f[0]) != f[0] || !IsMapName(f[2]) || !IsTitle(f[3])) {
+        !IsCodeOf(f[0], f[1]) || !IsMapName(f[2]) || !IsTitle(f[3])) {
         return std::nullopt;
     }
     entry.ini = {*iniSize, f[5]};

@@ -101,12 +101,16 @@ TEST_F(SourceCacheTest, NeverTrustsADamagedOrPlantedCopy) {
     };
     std::string badHash = good;
     badHash[badHash.find('\t') + 3] = 'G';
+    std::string otherCode = good;  // a code of the right form, of no map's fingerprint here
+    char& symbol = otherCode[otherCode.find("1000\n") + 5];
+    symbol = symbol == 'Z' ? 'Y' : 'Z';
     std::string otherUrl = good;
     otherUrl.replace(otherUrl.find(url), url.size(), "http://127.0.0.1:1/x/");
     const Damage damages[] = {
         {"cut short: no end line", good.substr(0, good.rfind("end\t"))},
         {"cut inside a line", good.substr(0, good.size() - 3)},
         {"a field changed", badHash},
+        {"a code not of its fingerprint", otherCode},
         {"a line after the end", good + line},
         {"another source's copy", otherUrl},
         {"not ours", "pellorin-search 2\n"},
