@@ -91,7 +91,6 @@ int main(int argc, char** argv) {
     publish->add_option("--mirror", mirrors,
                         "The base URL of a copy of OUTDIR, ending in a slash (repeatable)");
 
-#ifndef _WIN32  // the Windows build has no HTTP yet
     std::string getFrom;
     bool getInstall = false;
     CLI::App* get =
@@ -120,7 +119,6 @@ int main(int argc, char** argv) {
     Command(app, "search", "Find maps in the sources by base name, title or code (any letter case)")
         ->add_option("TEXT", searched, "What the name, the title or the code holds")
         ->required();
-#endif
 
     try {
         app.parse(argc, argv);
@@ -151,14 +149,12 @@ int main(int argc, char** argv) {
     const ReplaceChoice replaceChoice = replace ? ReplaceChoice::Replace
                                         : keep  ? ReplaceChoice::Keep
                                                 : ReplaceChoice::Ask;
-#ifndef _WIN32
     if (name == "get") return RunGet(wanted, getFrom, getInstall, replaceChoice);
     if (name == "sources") {
         const auto action = chosen->get_subcommands();
         return RunSources(action.empty() ? std::string() : action.front()->get_name(), sourceUrl);
     }
     if (name == "search") return RunSearch(searched);
-#endif
     if (name == "import") return RunImport(files, replaceChoice);
     return RunConfig(mapDir, exeDir);
 }

@@ -5,6 +5,7 @@
 
 #include "maplib/codes/fingerprint.h"
 #include "maplib/codes/map_code.h"
+#include "maplib/platform/file_name.h"
 #include "maplib/platform/file_stamp.h"
 #include "maplib/platform/file_writer.h"
 #include "maplib/platform/folder.h"
@@ -124,14 +125,19 @@ FetchResult FetchMap(const map_index::Entry& map, const std::vector<std::string>
                      const std::string& mapDir, const MapImporter::ReplaceQuestion& askReplace,
                      const FetchOptions& options) {
     FetchResult result;
+    const std::optional<std::string> base = platform::FileNameOfUtf8(map.name);
+    if (!base) {
+        result.problem = "the name " + map.name + " has characters that this system's code page cannot hold";
+        return result;
+    }
     Staging staging(mapDir);
     if (!staging.Make()) {
         result.problem =
             "could not make the folder " + staging.dir() + ": " + SystemErrorText(LastSystemError());
         return result;
     }
-    const std::string ini = platform::JoinPath(staging.dir(), map.name + ".ini");
-    const std::string bin = platform::JoinPath(staging.dir(), map.name + ".bin");
+    const std::string ini = platform::JoinPath(staging.dir(), *base + ".ini");
+    const std::string bin = platform::JoinPath(staging.dir(), *base + ".bin");
     try {
         Downloads downloads(map, options, result);
         for (const auto& [file, path] : {std::pair{&map.ini, ini}, std::pair{&map.bin, bin}}) {
