@@ -7,6 +7,7 @@
 #include "cli/map_list.h"
 #include "cli/text_codec.h"
 #include "maplib/index/publisher.h"
+#include "maplib/names/map_names.h"
 #include "maplib/platform/platform.h"
 
 int RunPublish(const std::string& mapDirArgument, const std::string& outDir,
@@ -16,8 +17,8 @@ int RunPublish(const std::string& mapDirArgument, const std::string& outDir,
     if (!mapDir) return Report(kExitFailed, mapDirArgument + ": " + error);
     std::vector<map_index::PublishedMap> maps;
     const std::string readError = ForEachMap(*mapDir, [&](const ListedMap& map) {
-        maps.push_back({platform::ResolveName(*mapDir, map.fileBase + ".ini"),
-                        platform::ResolveName(*mapDir, map.fileBase + ".bin"),
+        maps.push_back({map_names::ResolveName(*mapDir, map.fileBase + ".ini"),
+                        map_names::ResolveName(*mapDir, map.fileBase + ".bin"),
                         Utf8OfUserText(map.UserFileBase()), Utf8OfUserText(map.UserTitle().value_or(""))});
     });
     if (!readError.empty()) return Report(kExitFailed, readError);

@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 #include "cli/source_copies.h"
 #include "cli/text_codec.h"
-#include "maplib/import/map_importer_names.h"
+#include "maplib/index/index_reader.h"
 #include "maplib/index/search_file.h"
 
 int RunSearch(const std::string& text) {
@@ -18,14 +18,14 @@ int RunSearch(const std::string& text) {
         return Report(kExitRefused,
                       std::string("no sources yet; add one with: ") + kProgramName + " sources add URL");
 
-    const std::string wanted = import_names::LowerAscii(Utf8OfUserText(text));
+    const std::string wanted = map_index::AsciiFolded(Utf8OfUserText(text));
     std::string upper = wanted;
     for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     std::size_t found = 0;
     for (const auto& [url, path] : FreshCopies(folders.mapDir, urls)) {
         const auto header = map_index::ReadSearchFile(path, [&](const map_index::Entry& map) {
-            if (import_names::LowerAscii(map.name).find(wanted) == std::string::npos &&
-                import_names::LowerAscii(map.title).find(wanted) == std::string::npos &&
+            if (map_index::AsciiFolded(map.name).find(wanted) == std::string::npos &&
+                map_index::AsciiFolded(map.title).find(wanted) == std::string::npos &&
                 map.code.find(upper) == std::string::npos) {
                 return;
             }

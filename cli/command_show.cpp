@@ -6,13 +6,14 @@
 #include "cli/map_codes.h"
 #include "cli/text_codec.h"
 #include "maplib/codes/map_code.h"
+#include "maplib/names/map_names.h"
 #include "maplib/platform/platform.h"
 
 namespace {
 
 // "NAME.ini (18 bytes)": the file's name as the folder spells it, and its size.
 std::string FileLine(const std::string& mapDir, const std::string& fileBase, const char* extension) {
-    const std::string path = platform::ResolveName(mapDir, fileBase + extension);
+    const std::string path = map_names::ResolveName(mapDir, fileBase + extension);
     const std::string name = path.substr(path.rfind(platform::kPathSeparator) + 1);
     const auto info = platform::StatFile(path);
     return UserTextOfFileName(name) + (info ? " (" + std::to_string(info->size) + " bytes)" : " (missing)");

@@ -18,7 +18,7 @@
 
 #include "bench/median.h"
 #include "maplib/codes/map_code.h"
-#include "maplib/import/map_importer_names.h"
+#include "maplib/index/index_reader.h"
 #include "maplib/index/index_writer.h"
 #include "maplib/index/search_file.h"
 #include "maplib/platform/sha256.h"
@@ -54,13 +54,13 @@ std::string IndexOf(int maps) {
 
 // What `search` does with one copy; the number of maps found.
 std::size_t LibrarySearch(const std::string& path, const std::string& text) {
-    const std::string wanted = import_names::LowerAscii(text);
+    const std::string wanted = map_index::AsciiFolded(text);
     std::string upper = wanted;
     for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     std::size_t found = 0;
     const auto header = map_index::ReadSearchFile(path, [&](const map_index::Entry& map) {
-        if (import_names::LowerAscii(map.name).find(wanted) != std::string::npos ||
-            import_names::LowerAscii(map.title).find(wanted) != std::string::npos ||
+        if (map_index::AsciiFolded(map.name).find(wanted) != std::string::npos ||
+            map_index::AsciiFolded(map.title).find(wanted) != std::string::npos ||
             map.code.find(upper) != std::string::npos) {
             ++found;
         }
@@ -77,7 +77,7 @@ std::size_t PlainSearch(const std::string& path, const std::string& text) {
     std::ifstream file(path);
     std::size_t found = 0;
     for (std::string line; std::getline(file, line);) {
-        if (import_names::LowerAscii(line).find(text) != std::string::npos) ++found;
+        if (map_index::AsciiFolded(line).find(text) != std::string::npos) ++found;
     }
     return found;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "maplib/codes/fingerprint.h"
+#include "maplib/names/map_names.h"
 #include "maplib/platform/platform.h"
 #include "maplib/platform/system_error.h"
 
@@ -35,7 +36,7 @@ std::optional<std::string> ReadCacheFile(const std::string& path, std::int64_t& 
 
 // The path of one of the map's files; the exact name first, as the folder usually lists it.
 std::string MapFilePath(const std::string& dir, const std::string& fileBase, const char* extension) {
-    return platform::ResolveName(dir, fileBase + extension);
+    return map_names::ResolveName(dir, fileBase + extension);
 }
 
 }  // namespace

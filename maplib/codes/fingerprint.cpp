@@ -23,7 +23,7 @@ void AddSize(platform::ByteSink& sink, std::uint64_t size) {
 
 platform::FileStamp AddFile(platform::ByteSink& sink, const std::string& path, std::vector<char>& buffer) {
     platform::FileReader file;
-    if (!file.Open(path)) throw FileReadError(path, LastSystemError());
+    if (!file.Open(path)) throw FileReadError(SystemError::Last(path));
     const std::uint64_t size = file.Stamp().size;
     AddSize(sink, size);
     std::uint64_t total = 0;
@@ -33,7 +33,7 @@ platform::FileStamp AddFile(platform::ByteSink& sink, const std::string& path, s
         sink.Add(buffer.data(), count);
     }
     // The size came first: a file that grew or shrank meanwhile has no fingerprint of this read.
-    if (total != size) throw FileReadError(path, platform::kInvalidDataError);
+    if (total != size) throw FileReadError(SystemError::Of(platform::kInvalidDataError, path));
     return file.Stamp();
 }
 

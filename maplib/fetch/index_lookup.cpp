@@ -3,7 +3,6 @@
 #include "maplib/fetch/index_lookup.h"
 
 #include "maplib/codes/map_code.h"
-#include "maplib/import/map_importer_names.h"
 #include "maplib/index/index_reader.h"
 #include "maplib/index/search_file.h"
 #include "maplib/platform/system_error.h"
@@ -26,10 +25,10 @@ namespace {
 class Matcher {
 public:
     explicit Matcher(const std::string& wanted)
-        : m_name(import_names::LowerAscii(wanted)), m_code(codes::ParseCode(wanted)) {}
+        : m_name(map_index::AsciiFolded(wanted)), m_code(codes::ParseCode(wanted)) {}
 
     void Take(const map_index::Entry& entry, std::size_t source) {
-        if (import_names::LowerAscii(entry.name) == m_name) {
+        if (map_index::AsciiFolded(entry.name) == m_name) {
             Keep(m_byName, entry, source);
         } else if (m_code && entry.code == *m_code) {
             Keep(m_byCode, entry, source);

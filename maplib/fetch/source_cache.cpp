@@ -79,7 +79,7 @@ Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::in
     map_index::SearchFileResult made;
     try {
         platform::TextFile body;
-        if (!body.Open(download)) throw FileReadError(download, LastSystemError());
+        if (!body.Open(download)) throw FileReadError(SystemError::Last(download));
         made = map_index::WriteSearchFile(
             refresh.path, {url, response.etag, now, {}},
             [&](const char*& data, std::size_t& size) { return body.Read(data, size); });

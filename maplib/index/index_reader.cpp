@@ -8,6 +8,7 @@
 
 #include "maplib/codes/map_code.h"
 #include "maplib/import/map_importer_names.h"
+#include "maplib/names/text_codes.h"
 
 namespace map_index {
 
@@ -268,32 +269,6 @@ private:
     std::string m_problem;
 };
 
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates,
-// nothing above U+10FFFF.
-bool IsUtf8(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-        const unsigned lead = byte(i);
-        const std::size_t length = lead < 0x80                    ? 1
-                                   : lead >= 0xC2 && lead <= 0xDF ? 2
-                                   : lead >= 0xE0 && lead <= 0xEF ? 3
-                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                                  : 0;
-        if (length == 0 || text.size() - i < length) return false;
-        unsigned low = 0x80, high = 0xBF;  // the second byte's range
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned next = byte(i + k);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
@@ -326,11 +301,16 @@ bool IsBaseUrl(const std::string& url) {
 
 bool IsMapName(const std::string& name) {
     return name.size() <= kNameLimit && import_names::IsWindowsFileName(name) && name.find('.') != 0 &&
-           IsUtf8(name);
+           text_codes::IsUtf8(name);
+}
+
+std::string AsciiFolded(std::string text) {
+    for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return text;
 }
 
 bool IsTitle(const std::string& title) {
-    if (title.size() > kTitleLimit || !IsUtf8(title)) return false;
+    if (title.size() > kTitleLimit || !text_codes::IsUtf8(title)) return false;
     for (const char c : title) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
     }

@@ -38,5 +38,7 @@ bool IsBaseUrl(const std::string& url);
 // characters.
 bool IsMapName(const std::string& name);
 bool IsTitle(const std::string& title);
+// An index's names and titles compare with A to Z folded to a to z, and nothing else changed.
+std::string AsciiFolded(std::string text);
 
 }  // namespace map_index

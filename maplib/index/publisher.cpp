@@ -29,7 +29,7 @@ struct Refusal {
 // The size and SHA-256 of the file's bytes as read now.
 FileRecord RecordOf(const std::string& path) {
     platform::FileReader file;
-    if (!file.Open(path)) throw FileReadError(path, LastSystemError());
+    if (!file.Open(path)) throw FileReadError(SystemError::Last(path));
     platform::Sha256 hash;
     std::vector<char> buffer(kPieceSize);
     FileRecord record;

@@ -70,7 +70,7 @@ std::size_t FileReader::Read(void* buffer, std::size_t size) {
     for (;;) {
         const ssize_t count = read(static_cast<int>(m_handle), buffer, size);
         if (count >= 0) return static_cast<std::size_t>(count);
-        if (errno != EINTR) throw FileReadError(m_path, static_cast<unsigned long>(errno));
+        if (errno != EINTR) throw FileReadError(SystemError::Of(static_cast<unsigned long>(errno), m_path));
     }
 }
 

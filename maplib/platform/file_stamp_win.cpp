@@ -84,7 +84,7 @@ std::size_t FileReader::Read(void* buffer, std::size_t size) {
     const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
     if (!ReadFile(reinterpret_cast<HANDLE>(m_handle), buffer, wanted, &count, nullptr)) {
         const DWORD error = GetLastError();
-        if (error != ERROR_HANDLE_EOF) throw FileReadError(m_path, error);
+        if (error != ERROR_HANDLE_EOF) throw FileReadError(SystemError::Of(error, m_path));
     }
     return count;
 }
