@@ -2,8 +2,9 @@
 // and either finished (its data on disk) or discarded (deleted).
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <string>
+
+#include "maplib/platform/file.h"
 
 namespace platform {
 
@@ -16,14 +17,14 @@ public:
 
     // Each returns false on failure, with the reason in LastSystemError().
     bool Create(const std::string& path);
-    bool Write(const char* data, std::size_t size);
+    bool Write(const char* data, std::size_t size) { return m_file.Write(data, size); }
     // Flushes the data to disk and closes the file, which stays.
     bool Finish();
     // Closes and deletes the file.
     void Discard();
 
 private:
-    std::intptr_t m_handle = -1;  // file descriptor or HANDLE; -1 when none is open
+    File m_file;
     std::string m_path;
 };
 
