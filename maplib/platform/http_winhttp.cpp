@@ -41,7 +41,8 @@ std::string Narrow(const std::wstring& wide) {
 std::string ErrorText(DWORD code) {
     switch (code) {
     case ERROR_WINHTTP_CANNOT_CONNECT: return "could not connect to the server";
-    case ERROR_WINHTTP_CONNECTION_ERROR: return "the connection was reset";
+    case ERROR_WINHTTP_CONNECTION_ERROR:
+    case WSAECONNRESET: return "the connection was reset";  // the second: Wine's
     case ERROR_WINHTTP_NAME_NOT_RESOLVED: return "the server's name could not be resolved";
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE: return "the server's response could not be read";
     case ERROR_WINHTTP_SECURE_FAILURE: return "the server's certificate is not trusted";
@@ -87,6 +88,9 @@ HINTERNET OpenSession() {
     return session;
 }
 
+// A receive that waited past its time: WinHTTP's code, or under Wine the socket's.
+bool IsTimeout(DWORD error) { return error == ERROR_WINHTTP_TIMEOUT || error == WSAETIMEDOUT; }
+
 const char kSchemeText[] = "a URL or a redirect to a scheme other than http or https";
 
 }  // namespace
@@ -129,14 +133,13 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
                             static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !WinHttpReceiveResponse(r, nullptr)) {
         const DWORD error = GetLastError();
-        response.problem = error == ERROR_WINHTTP_TIMEOUT
-                               ? "no data came for " + std::to_string(request.stallSeconds) + " seconds"
-                           : error == ERROR_WINHTTP_REDIRECT_FAILED
-                               ? "more than " + std::to_string(kRedirectLimit) +
-                                     " redirects, or one to a scheme other than "
-                                     "http or https"
-                           : error == ERROR_WINHTTP_UNRECOGNIZED_SCHEME ? std::string(kSchemeText)
-                                                                        : ErrorText(error);
+        response.problem =
+            IsTimeout(error) ? "no data came for " + std::to_string(request.stallSeconds) + " seconds"
+            : error == ERROR_WINHTTP_REDIRECT_FAILED ? "more than " + std::to_string(kRedirectLimit) +
+                                                           " redirects, or one to a scheme other than "
+                                                           "http or https"
+            : error == ERROR_WINHTTP_UNRECOGNIZED_SCHEME ? std::string(kSchemeText)
+                                                         : ErrorText(error);
         return response;
     }
     DWORD status = 0, size = sizeof status;
@@ -163,7 +166,7 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
         DWORD read = 0;
         if (!WinHttpReadData(r, buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
             const DWORD error = GetLastError();
-            response.problem = error == ERROR_WINHTTP_TIMEOUT
+            response.problem = IsTimeout(error)
                                    ? "no data came for " + std::to_string(request.stallSeconds) + " seconds"
                                    : ErrorText(error);
             return response;

@@ -74,6 +74,11 @@ void FaultServer::Set(const std::string& path, Fault fault, const std::string& b
     m_answers[path] = {fault, body};
 }
 
+void FaultServer::SetPrefix(const std::string& prefix, Fault fault, const std::string& body) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_prefixAnswers[prefix] = {fault, body};
+}
+
 std::string FaultServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
@@ -103,7 +108,13 @@ void FaultServer::Respond(int connection) {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_requests[path];
         const auto found = m_answers.find(path);
-        if (found != m_answers.end()) answer = found->second;
+        if (found != m_answers.end()) {
+            answer = found->second;
+        } else {
+            for (const auto& [prefix, prefixAnswer] : m_prefixAnswers) {
+                if (path.compare(0, prefix.size(), prefix) == 0) answer = prefixAnswer;
+            }
+        }
     }
     const std::string& body = answer.body;
     const std::string part = body.substr(0, 16);

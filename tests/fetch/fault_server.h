@@ -31,6 +31,9 @@ public:
 
     // What a path answers; the body is what Serve, Short, Stall, Reset and Undeclared send of it.
     void Set(const std::string& path, Fault fault, const std::string& body = std::string());
+    // The same for every path that begins with prefix and has no answer of its own.
+    void SetPrefix(const std::string& prefix, Fault fault, const std::string& body = std::string());
+    int port() const { return m_port; }
     std::string Url(const std::string& path) const;
     // How many requests have come for the path.
     int Requests(const std::string& path);
@@ -49,6 +52,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_stopped;
     std::map<std::string, struct Answer> m_answers;
+    std::map<std::string, struct Answer> m_prefixAnswers;
     std::map<std::string, int> m_requests;
     std::vector<std::thread> m_connections;
     std::thread m_acceptor;

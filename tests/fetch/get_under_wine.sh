@@ -2,13 +2,18 @@
 # The Windows build's get, sources and search under Wine against nginx on a free loopback port,
 # over WinHTTP: a published folder, a copy of its index whose files are missing but whose mirror
 # has them, an unchanged index refreshed with one conditional request, and --install.
-# Usage: get_under_wine.sh path/to/pellorin-cli.exe
+# With the native build's fault server, each way a place can fail, over WinHTTP: the next place
+# (the mirror) gives the file.
+# Usage: get_under_wine.sh path/to/pellorin-cli.exe [path/to/native/fault_server]
 set -eu
 cli=$1
+faults=${2:-}
 work=$(mktemp -d /tmp/pellorin-get-wine.XXXXXX)
 profile=FETCHTEST$$
 nginx_pid=
+fault_pid=
 cleanup() {
+    [ -z "$fault_pid" ] || { exec 3>&-; wait "$fault_pid" || true; }
     [ -z "$nginx_pid" ] || { kill "$nginx_pid" 2>/dev/null; wait "$nginx_pid" 2>/dev/null || true; }
     wine reg delete "HKCU\\Software\\Taldrin\\$profile" /f >/dev/null 2>&1 || true
     rm -rf "$work"
@@ -67,6 +72,35 @@ run get canyon --from "$base/broken/index.json" --install >"$work/out" 2>"$work/
 grep -q "broken/files/.*: the server answered 404" "$work/err" || fail "no 404 said: $(cat "$work/err")"
 cmp -s "$work/maps/canyon.bin" "$work/friend/canyon.bin" || fail "the .bin from the mirror differs"
 cmp -s "$work/game/SCM01EA.bin" "$work/friend/canyon.bin" || fail "--install did not fill the slot"
+
+# Each fault of the first place: the mirror gives the file, the fault is said. (A reset after a
+# part of the body shows to WinHTTP now as a reset, now as a close.)
+if [ -x "$faults" ]; then
+    mkfifo "$work/fault-input"
+    "$faults" "$work/site/index.json" "$work/friend/canyon.bin" <"$work/fault-input" >"$work/fault-port" &
+    fault_pid=$!
+    exec 3>"$work/fault-input"
+    tries=0
+    until [ -s "$work/fault-port" ]; do
+        tries=$((tries + 1)); [ $tries -lt 200 ] || fail "the fault server did not start"; sleep 0.1
+    done
+    fault_base=http://127.0.0.1:$(cat "$work/fault-port")
+    bin_sha=$(sha256sum "$work/friend/canyon.bin" | cut -c1-64)
+    for case in "html:an HTML page instead of the file" "wrong:other bytes than the index's SHA-256" \
+        "missing:the server answered 404" "longer:the body is longer than 300000 bytes" \
+        "short:the connection closed before the whole body came" "reset:the connection (was reset|closed before the whole body came)" \
+        "loop:more than 3 redirects" "file:more than 3 redirects, or one to a scheme other than http" \
+        "stall:no data came for 30 seconds"; do
+        name=${case%%:*} said=${case#*:}
+        rm -f "$work/maps/canyon.ini" "$work/maps/canyon.bin"
+        run get canyon --from "$fault_base/$name/" --keep >"$work/out" 2>"$work/err" || fail "$name: $(cat "$work/err")"
+        cmp -s "$work/maps/canyon.bin" "$work/friend/canyon.bin" || fail "$name: the .bin got differs"
+        grep -qE "$fault_base/$name/files/$bin_sha: $said" "$work/err" || fail "$name: not said: $(cat "$work/err")"
+        echo "$name: $(grep "/$name/files/$bin_sha" "$work/err" | sed 's/.*files\/[0-9a-f]*: //')"
+    done
+else
+    echo "the faults are skipped: the native build's fault server is not built ($faults)"
+fi
 
 # Sources: searched twice; the second refresh is one request answered 304, without a body.
 run sources add "$base/site/" >/dev/null
