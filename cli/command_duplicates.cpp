@@ -8,6 +8,7 @@
 #include "cli/console.h"
 #include "cli/map_codes.h"
 #include "cli/map_list.h"
+#include "cli/text_escape.h"
 #include "maplib/codes/map_code.h"
 
 int RunDuplicates() {
@@ -16,7 +17,7 @@ int RunDuplicates() {
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, Needs::MapDir)) return *refused;
     const MapListing listing = ListMaps(folders.mapDir);
-    MapCodes mapCodes(folders.mapDir);
+    MapCodes mapCodes(folders.mapDir, true);
     // Groups in the folder's order of their first map.
     std::map<platform::Sha256Digest, std::vector<std::size_t>> groups;
     std::vector<platform::Sha256Digest> order;
@@ -34,10 +35,11 @@ int RunDuplicates() {
         if (group.size() < 2) continue;
         std::string lines = shown++ == 0 ? "" : "\n";
         for (const std::size_t i : group)
-            lines += codes::CodeOf(fingerprint) + "  " + listing.maps[i].UserEntry() + "\n";
+            lines += codes::CodeOf(fingerprint) + "  " + OneLine(listing.maps[i].entry) + "\n";
         WriteText(Stream::Out, lines);
     }
     if (!listing.readError.empty()) return Report(kExitFailed, listing.readError);
-    if (shown == 0 && !mapCodes.AnyUnreadable()) WriteText(Stream::Err, "No two maps hold the same files.\n");
+    if (shown == 0 && !mapCodes.AnyUnreadable() && !IsQuiet())
+        WriteText(Stream::Err, "No two maps hold the same files.\n");
     return mapCodes.AnyUnreadable() ? kExitFailed : kExitDone;
 }

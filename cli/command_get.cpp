@@ -5,6 +5,7 @@
 
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "cli/text_escape.h"
 #include "cli/progress.h"
 #include "cli/replace_answer.h"
 #include "cli/source_copies.h"
@@ -17,7 +18,7 @@ namespace {
 std::string MapLines(const std::vector<map_index::Entry>& maps) {
     std::string lines;
     for (const map_index::Entry& map : maps)
-        lines += "\n  " + map.code + "    " + map.name + "    " + map.title;
+        lines += "\n  " + map.code + "    " + OneLine(map.name) + "    " + OneLine(map.title);
     return lines;
 }
 
@@ -33,7 +34,7 @@ int RunGet(const std::string& wanted, const std::string& from, bool install, Rep
     fetch::IndexLookup lookup;
     if (!from.empty()) {
         const auto location = fetch::LocateIndex(from);
-        if (!location) return Report(kExitBadUsage, from + " is not an http or https URL");
+        if (!location) return Report(kExitBadUsage, OneLine(from) + " is not an http or https URL");
         where = location->indexUrl;
         lookup = fetch::LookUp(*location, Utf8OfUserText(wanted));
     } else if (sources.empty()) {
@@ -47,15 +48,16 @@ int RunGet(const std::string& wanted, const std::string& from, bool install, Rep
     }
     if (!lookup.ok) return Report(kExitFailed, lookup.problem);
     if (lookup.matchCount == 0) {
-        return Report(kExitRefused, "no map in " + where + " is named \"" + wanted + "\" or has that code");
+        return Report(kExitRefused,
+                      "no map in " + where + " is named \"" + OneLine(wanted) + "\" or has that code");
     }
     if (lookup.matchCount > 1) {
-        return Report(kExitRefused, "\"" + wanted + "\" names " + std::to_string(lookup.matchCount) +
+        return Report(kExitRefused, "\"" + OneLine(wanted) + "\" names " + std::to_string(lookup.matchCount) +
                                         " maps in " + where + ", so none is taken:" + MapLines(lookup.maps));
     }
 
     const map_index::Entry& map = lookup.maps.front();
-    auto progress = std::make_unique<Progress>("Downloading " + map.name + ", bytes");
+    auto progress = std::make_unique<Progress>("Downloading " + OneLine(map.name) + ", bytes");
     ReplaceAnswer answer(choice, *progress);
     fetch::FetchOptions options;
     options.progress = [&](std::uint64_t done, std::uint64_t total) {
@@ -66,7 +68,7 @@ int RunGet(const std::string& wanted, const std::string& from, bool install, Rep
     progress.reset();
     for (const std::string& tried : result.tried) Report(kExitFailed, tried);
     if (!result.ok && result.import.refusals.empty()) return Report(kExitFailed, result.problem);
-    Say("Got " + map.name + " (" + map.code + ") from " + where);
+    Tell("Got " + OneLine(map.name) + " (" + map.code + ") from " + where);
     const int imported = ReportImport(result.import, answer);
     if (imported != kExitDone || !install) return imported;
     if (result.import.importedBases.empty()) {

@@ -26,8 +26,8 @@ int RunPublish(const std::string& mapDirArgument, const std::string& outDir,
     const map_index::PublishResult result = map_index::Publish(maps, outDir, mirrors);
     for (const std::string& refusal : result.refusals) Report(kExitRefused, refusal + "; it was left out");
     if (!result.ok) return Report(kExitFailed, result.problem);
-    Say("Published " + std::to_string(result.mapCount) + (result.mapCount == 1 ? " map" : " maps") + " in " +
-        platform::JoinPath(outDir, "index.json") + " (" + std::to_string(result.filesAdded) +
-        " files added, " + std::to_string(result.filesRemoved) + " removed)");
+    Tell("Published " + std::to_string(result.mapCount) + (result.mapCount == 1 ? " map" : " maps") + " in " +
+         platform::JoinPath(outDir, "index.json") + " (" + std::to_string(result.filesAdded) +
+         " files added, " + std::to_string(result.filesRemoved) + " removed)");
     return result.refusals.empty() ? kExitDone : kExitRefused;
 }

@@ -3,6 +3,7 @@
 // its copy answers and its age is said.
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "cli/text_escape.h"
 #include "cli/source_copies.h"
 #include "cli/text_codec.h"
 #include "maplib/index/index_reader.h"
@@ -30,10 +31,10 @@ int RunSearch(const std::string& text) {
                 return;
             }
             ++found;
-            Say(map.code + "  " + map.name + "  " + map.title);
+            Say(map.code + "  " + OneLine(map.name) + "  " + OneLine(map.title));
         });
-        if (!header) Report(kExitFailed, url + ": its copy in " + path + " cannot be read");
+        if (!header) Report(kExitFailed, OneLine(url) + ": its copy in " + path + " cannot be read");
     }
-    if (found == 0) return Report(kExitRefused, "no map of the sources matches \"" + text + "\"");
+    if (found == 0) return Report(kExitRefused, "no map of the sources matches \"" + OneLine(text) + "\"");
     return kExitDone;
 }

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/map_choice.h"
 #include "cli/map_codes.h"
-#include "cli/text_codec.h"
+#include "cli/text_escape.h"
 #include "maplib/codes/map_code.h"
 #include "maplib/names/map_names.h"
 #include "maplib/platform/platform.h"
@@ -16,7 +16,7 @@ std::string FileLine(const std::string& mapDir, const std::string& fileBase, con
     const std::string path = map_names::ResolveName(mapDir, fileBase + extension);
     const std::string name = path.substr(path.rfind(platform::kPathSeparator) + 1);
     const auto info = platform::StatFile(path);
-    return UserTextOfFileName(name) + (info ? " (" + std::to_string(info->size) + " bytes)" : " (missing)");
+    return OneLine(name) + (info ? " (" + std::to_string(info->size) + " bytes)" : " (missing)");
 }
 
 }  // namespace
@@ -32,11 +32,11 @@ int RunShow(const std::string& wanted, bool byCode) {
     if (!choice.index) return choice.exitCode;
 
     const ListedMap& map = listing.maps[*choice.index];
-    MapCodes mapCodes(folders.mapDir);
+    MapCodes mapCodes(folders.mapDir, false);
     const std::optional<platform::Sha256Digest> fingerprint = mapCodes.Of(map.fileBase);
     mapCodes.Keep(false);
-    Say("Entry:   " + map.UserEntry());
-    Say("Title:   " + map.UserTitle().value_or("(none)"));
+    Say("Entry:   " + OneLine(map.entry));
+    Say("Title:   " + (map.title ? OneLine(*map.title) : std::string("(none)")));
     Say("Files:   " + FileLine(folders.mapDir, map.fileBase, ".ini") + ", " +
         FileLine(folders.mapDir, map.fileBase, ".bin"));
     Say("Code:    " + (fingerprint ? codes::CodeOf(*fingerprint) : std::string("(none)")));

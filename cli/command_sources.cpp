@@ -4,6 +4,7 @@
 
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "cli/text_escape.h"
 #include "maplib/fetch/index_lookup.h"
 #include "maplib/fetch/source_cache.h"
 #include "maplib/platform/platform.h"
@@ -13,20 +14,22 @@ int RunSources(const std::string& action, const std::string& url) {
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     std::vector<std::string> urls = store.LoadSources();
     if (action.empty()) {
-        for (const std::string& source : urls) Say(source);
+        for (const std::string& source : urls) Say(OneLine(source));
         return kExitDone;
     }
     const auto found = std::find(urls.begin(), urls.end(), url);
     if (action == "add") {
-        if (!fetch::LocateIndex(url)) return Report(kExitBadUsage, url + " is not an http or https URL");
+        if (!fetch::LocateIndex(url))
+            return Report(kExitBadUsage, OneLine(url) + " is not an http or https URL");
         if (found != urls.end()) {
-            Say(url + " is already a source");
+            Tell(OneLine(url) + " is already a source");
             return kExitDone;
         }
         urls.push_back(url);
     } else {
         if (found == urls.end()) {
-            return Report(kExitRefused, url + " is not a source; " + kProgramName + " sources lists them");
+            return Report(kExitRefused,
+                          OneLine(url) + " is not a source; " + kProgramName + " sources lists them");
         }
         urls.erase(found);
     }
@@ -36,6 +39,6 @@ int RunSources(const std::string& action, const std::string& url) {
         const std::string mapDir = store.LoadFolders().mapDir;
         if (!mapDir.empty()) platform::DeleteFileAt(fetch::SearchFilePath(mapDir, url));  // its copy goes too
     }
-    Say((action == "add" ? "Added " : "Removed ") + url);
+    Tell((action == "add" ? "Added " : "Removed ") + OneLine(url));
     return kExitDone;
 }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-int RunList(bool json, bool withCodes);
+// files: each line begins with the file base name, as install takes it; codes: with each map's code.
+int RunList(bool json, bool files, bool codes);
 int RunInstall(const std::string& wanted, bool byCode);
 int RunShow(const std::string& wanted, bool byCode);
 int RunDuplicates();

@@ -4,18 +4,25 @@
 #include <sstream>
 
 #include "cli/command_support.h"
+#include "cli/command_word.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/settings_profile.h"
 #include "cli/version.h"
+#include "maplib/slot/map_installer.h"
 
 const char kExitCodesHelp[] =
     "Exit codes:\n"
     "  0  done\n"
-    "  1  failed: a file or the settings could not be read or written (the system's text says why)\n"
+    "  1  failed: a file or the settings could not be read or written (named, with the system's text)\n"
     "  2  bad usage: unknown command or option, missing argument\n"
     "  3  refused, nothing changed: a folder not set, an unknown or ambiguous map, a map kept\n"
-    "  4  busy: another copy of Pellorin is changing the game folder; try again later\n";
+    "  4  busy: another copy of Pellorin is changing the game folder; try again later\n"
+    "\n"
+    "While another copy of Pellorin changes the game folder, install and kill wait up to 3 seconds\n"
+    "for it, saying so on stderr, and then go on, or exit with 4.\n";
+
+static_assert(MapInstaller::kBusyWaitMs == 3000, "the help tells the wait in seconds");
 
 namespace {
 
@@ -40,10 +47,15 @@ int main(int argc, char** argv) {
         ->check([](const std::string& name) {
             return SettingsProfile::IsValidName(name) ? std::string() : "a program name, without folders";
         });
+    bool quiet = false;
+    app.add_flag("--quiet,-q", quiet,
+                 "Errors only: no word of what was done, no progress, no notice of a wait (for scripts)");
 
-    bool json = false, withCodes = false;
+    bool json = false, withFiles = false, withCodes = false;
     CLI::App* list = Command(app, "list", "List the maps as the dialog shows them, in folder order");
     list->add_flag("--json", json, "For each map its entry text, file base name and title, in UTF-8 JSON");
+    list->add_flag("--files", withFiles,
+                   "Begin each line with the map's file base name, as install takes it");
     list->add_flag("--codes", withCodes,
                    "Each map's code beside it (with --json: its code and SHA-256 fingerprint)");
 
@@ -51,9 +63,9 @@ int main(int argc, char** argv) {
     bool byCode = false;
     CLI::App* install = Command(app, "install", "Put a map into the game's slot (both files or neither)");
     install
-        ->add_option(
-            "MAP", wanted,
-            "The map's file base name (any case), its entry text, its title, or its code (XXXXX-XXXXX)")
+        ->add_option("MAP", wanted,
+                     "The map's file base name, its entry text as list shows it, the entry's name part, "
+                     "its title (any case), or its code (XXXXX-XXXXX)")
         ->required();
     install->add_flag("--code", byCode, "MAP is a map code, never a name");
     CLI::App* show =
@@ -120,6 +132,7 @@ int main(int argc, char** argv) {
         ->add_option("TEXT", searched, "What the name, the title or the code holds")
         ->required();
 
+    TakeHelpSwitch(argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -129,17 +142,18 @@ int main(int argc, char** argv) {
             WriteText(Stream::Out, out.str());
             return kExitDone;
         }
-        return Report(kExitBadUsage,
-                      std::string(error.what()) + "\nRun " + kProgramName + " --help for more.");
+        const std::string problem = UnknownCommandMessage(app, argc, argv).value_or(error.what());
+        return Report(kExitBadUsage, problem + "\nRun " + kProgramName + " --help for more.");
     }
 
     // Output for another program comes in large pieces; a terminal gets each line as it is written.
     static char outputBuffer[1 << 16];
     if (!IsTerminal(Stream::Out)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    SetQuiet(quiet);
     const SettingsProfile settings(profile);
     const CLI::App* chosen = app.get_subcommands().front();
     const std::string name = chosen->get_name();
-    if (name == "list") return RunList(json, withCodes);
+    if (name == "list") return RunList(json, withFiles, withCodes);
     if (name == "install") return RunInstall(wanted, byCode);
     if (name == "show") return RunShow(wanted, byCode);
     if (name == "duplicates") return RunDuplicates();

@@ -1,5 +1,7 @@
 // The maps' codes for the commands, through the map folder's code cache.
 #pragma once
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,8 +9,12 @@
 
 class MapCodes {
 public:
-    explicit MapCodes(const std::string& mapDir) : m_cache(mapDir) {}
+    // everyMap: most maps of the folder will be asked for. The kept codes are then read and their
+    // files' stamps checked on other threads, while the caller lists the folder.
+    MapCodes(const std::string& mapDir, bool everyMap);
 
+    // Whether the kept codes are ready, without waiting for them.
+    bool Ready();
     // The fingerprint of the map whose files have this base name; nothing, with the reason said
     // on stderr, when its files cannot be read.
     std::optional<platform::Sha256Digest> Of(const std::string& fileBase);
@@ -20,6 +26,9 @@ public:
     void Keep(bool wholeFolderListed);
 
 private:
-    codes::CodeCache m_cache;
+    codes::CodeCache& Cache();  // waits until it is ready
+
+    std::future<std::unique_ptr<codes::CodeCache>> m_preparing;  // its end is waited for
+    std::unique_ptr<codes::CodeCache> m_cache;
     bool m_unreadable = false;
 };

@@ -3,9 +3,7 @@
 
 #include <functional>
 
-#include "maplib/codes/map_code.h"
 #include "maplib/names/map_names.h"
-#include "maplib/platform/platform.h"
 
 namespace {
 
@@ -21,27 +19,20 @@ std::vector<std::size_t> Matching(const std::vector<ListedMap>& maps,
 }  // namespace
 
 std::vector<std::size_t> FindMaps(const std::vector<ListedMap>& maps, const std::string& wanted) {
-    std::vector<std::string> bases;
-    for (const ListedMap& map : maps) bases.push_back(map.UserFileBase());
-    if (std::vector<std::size_t> found = map_names::FindByName(bases, wanted); !found.empty()) return found;
-    const std::function<bool(const ListedMap&)> kinds[] = {
-        [&](const ListedMap& map) { return map.UserEntry() == wanted; },
-        [&](const ListedMap& map) { return map.UserTitle() == wanted; },
+    if (wanted.empty()) return {};  // the title of every map that has none
+    const std::function<std::string(const ListedMap&)> kinds[] = {
+        [](const ListedMap& map) { return map.UserFileBase(); },
+        [](const ListedMap& map) { return map.UserEntry(); },
+        [](const ListedMap& map) { return map_names::BaseOfEntry(map.UserEntry()); },
+        [](const ListedMap& map) { return map.UserTitle().value_or(""); },
     };
     for (const auto& kind : kinds) {
-        std::vector<std::size_t> found = Matching(maps, kind);
-        if (!found.empty()) return found;
+        std::vector<std::string> names;
+        for (const ListedMap& map : maps) names.push_back(kind(map));
+        if (std::vector<std::size_t> found = map_names::FindByName(names, wanted); !found.empty())
+            return found;
     }
     return {};
-}
-
-std::vector<std::size_t> FindMapsByCode(
-    const std::vector<ListedMap>& maps, const std::string& code,
-    const std::function<std::optional<platform::Sha256Digest>(const ListedMap&)>& fingerprintOf) {
-    return Matching(maps, [&](const ListedMap& map) {
-        const std::optional<platform::Sha256Digest> fingerprint = fingerprintOf(map);
-        return fingerprint && codes::CodeOf(*fingerprint) == code;
-    });
 }
 
 std::vector<std::size_t> SimilarMaps(const std::vector<ListedMap>& maps, const std::string& wanted) {

@@ -3,6 +3,7 @@
 
 #include "cli/command_support.h"
 #include "cli/console.h"
+#include "cli/text_escape.h"
 
 ReplaceAnswer::ReplaceAnswer(ReplaceChoice choice, Progress& progress)
     : m_choice(choice), m_canAsk(StdinIsTerminal()), m_progress(progress) {}
@@ -20,14 +21,16 @@ bool ReplaceAnswer::operator()(const std::string& mapName) {
 }
 
 int ReportImport(const MapImporter::Result& result, const ReplaceAnswer& answer) {
-    for (const std::string& base : result.importedBases) Say("Imported " + base);
-    for (const std::string& base : result.keptBases) Say("Kept " + base + ", the map already in the folder");
+    for (const std::string& base : result.importedBases) Tell("Imported " + OneLine(base));
+    for (const std::string& base : result.keptBases)
+        Tell("Kept " + OneLine(base) + ", the map already in the folder");
     for (const std::string& refusal : result.refusals) Report(kExitRefused, refusal);
     for (const std::string& base : answer.KeptUnasked()) {
         Report(kExitRefused,
-               "a map named " + base +
+               "a map named " + OneLine(base) +
                    " is already in the map folder, with other contents; it was kept: add --replace "
                    "to replace it, or --keep to keep it without this message");
     }
+    if (result.fileFailed) return kExitFailed;
     return result.refusals.empty() && answer.KeptUnasked().empty() ? kExitDone : kExitRefused;
 }

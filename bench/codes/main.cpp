@@ -4,7 +4,7 @@
 // output is checked (the codes against sha256sum's digests of the files) before anything is timed.
 // The maps are written an hour before the runs, as maps downloaded earlier are, so that the cache's
 // two-second rule for files as new as itself does not apply.
-// Usage: bench_codes [maps (10000)] [runs (5)]
+// Usage: bench_codes [maps (10000)] [runs (9)]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +75,7 @@ void CheckCodes(const std::string& codesJson, const std::string& sums, std::size
 
 int main(int argc, char** argv) {
     const int maps = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
     try {
         std::vector<std::string> names;  // of the files, in the map folder
         const bench::CliMapFolder fixture("bench-codes", maps,

@@ -5,7 +5,7 @@
 // time). A cache that is damaged, of another build or not readable counts as empty.
 #pragma once
 #include <cstddef>
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 
@@ -26,6 +26,10 @@ public:
     CodeCache(const CodeCache&) = delete;
     CodeCache& operator=(const CodeCache&) = delete;
 
+    // Checks the stamps of every kept map's files at once, on a few threads, before most of them
+    // are asked for (a whole listing): the stamps are what such a run waits for.
+    void CheckAll();
+
     // The fingerprint of the map whose files are fileBase.ini and fileBase.bin in the folder:
     // kept, or hashed now. FileReadError when it must be hashed and cannot be.
     platform::Sha256Digest Fingerprint(const std::string& fileBase);
@@ -45,12 +49,13 @@ private:
     struct Entry {
         CachedCode code;
         bool asked = false;
+        bool usable = false;  // its files were found as they were hashed and settled, or just hashed
     };
     bool Usable(const CachedCode& code, const platform::FileStamp& ini, const platform::FileStamp& bin) const;
 
     std::string m_mapDir;
-    std::map<std::string, Entry> m_entries;   // by base name
-    std::optional<std::int64_t> m_writtenAt;  // the cache file's write time; nothing without one
+    std::unordered_map<std::string, Entry> m_entries;  // by base name
+    std::optional<std::int64_t> m_writtenAt;           // the cache file's write time; nothing without one
     bool m_changed = false;
     std::size_t m_hashed = 0;
 };

@@ -3,9 +3,6 @@
 
 #include <vector>
 
-#include "maplib/platform/platform.h"
-#include "maplib/platform/system_error.h"
-
 namespace codes {
 
 namespace {
@@ -22,19 +19,25 @@ void AddSize(platform::ByteSink& sink, std::uint64_t size) {
 }
 
 platform::FileStamp AddFile(platform::ByteSink& sink, const std::string& path, std::vector<char>& buffer) {
-    platform::FileReader file;
-    if (!file.Open(path)) throw FileReadError(SystemError::Last(path));
-    const std::uint64_t size = file.Stamp().size;
-    AddSize(sink, size);
+    // Only a regular file is opened: a pipe or a device of that name would hold the open.
+    if (!platform::StampOf(path)) throw FileReadError(SystemError::Last(path));
+    platform::File file = platform::File::OpenForRead(path, platform::File::Sharing::ReadersAndWriters);
+    if (!file.IsOpen()) throw FileReadError(file.Error());
+    const std::optional<platform::FileStamp> stamp = platform::StampOf(file);
+    if (!stamp) throw FileReadError(SystemError::Last(path));
+    AddSize(sink, stamp->size);
     std::uint64_t total = 0;
-    while (const std::size_t count = file.Read(buffer.data(), buffer.size())) {
+    for (;;) {
+        std::size_t count = 0;
+        if (!file.Read(buffer.data(), buffer.size(), count)) throw FileReadError(file.Error());
+        if (count == 0) break;
         total += count;
-        if (total > size) break;
+        if (total > stamp->size) break;
         sink.Add(buffer.data(), count);
     }
     // The size came first: a file that grew or shrank meanwhile has no fingerprint of this read.
-    if (total != size) throw FileReadError(SystemError::Of(platform::kInvalidDataError, path));
-    return file.Stamp();
+    if (total != stamp->size) throw FileReadError(SystemError::Of(platform::kInvalidDataError, path));
+    return *stamp;
 }
 
 }  // namespace

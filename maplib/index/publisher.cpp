@@ -10,6 +10,8 @@
 #include "maplib/codes/map_code.h"
 #include "maplib/index/index_reader.h"
 #include "maplib/index/index_writer.h"
+#include "maplib/platform/file.h"
+#include "maplib/platform/file_stamp.h"
 #include "maplib/platform/folder.h"
 #include "maplib/platform/platform.h"
 #include "maplib/platform/system_error.h"
@@ -28,12 +30,17 @@ struct Refusal {
 
 // The size and SHA-256 of the file's bytes as read now.
 FileRecord RecordOf(const std::string& path) {
-    platform::FileReader file;
-    if (!file.Open(path)) throw FileReadError(SystemError::Last(path));
+    // Only a regular file is opened: a pipe or a device of that name would hold the open.
+    if (!platform::StampOf(path)) throw FileReadError(SystemError::Last(path));
+    platform::File file = platform::File::OpenForRead(path, platform::File::Sharing::ReadersAndWriters);
+    if (!file.IsOpen()) throw FileReadError(file.Error());
     platform::Sha256 hash;
     std::vector<char> buffer(kPieceSize);
     FileRecord record;
-    while (const std::size_t count = file.Read(buffer.data(), buffer.size())) {
+    for (;;) {
+        std::size_t count = 0;
+        if (!file.Read(buffer.data(), buffer.size(), count)) throw FileReadError(file.Error());
+        if (count == 0) break;
         hash.Add(buffer.data(), count);
         record.size += count;
     }

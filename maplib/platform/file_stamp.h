@@ -1,10 +1,11 @@
-// What tells, without reading a file, that it may have changed: its stamp. And a file read from
-// start to end in large pieces, with the stamp of what was opened.
+// What tells, without reading a file, that it may have changed: its stamp, by path or of a file
+// already open.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "maplib/platform/file.h"
 
 namespace platform {
 
@@ -30,33 +31,11 @@ extern const std::int64_t kStampTicksPerSecond;
 // stores cannot be compared with them.
 extern const char kStampBuild[];
 
-// The stamp of a regular file; nothing when the path names none (missing, a folder, a device),
-// with the reason in LastSystemError().
+// The stamp of a regular file; nothing when the path names none (missing, a folder, a device, a
+// pipe), with the reason in LastSystemError() (kNotAFileError for what is no file).
 std::optional<FileStamp> StampOf(const std::string& path);
-
-// A regular file opened for reading (shared with readers and writers, never blocking on a
-// device or a pipe), read in pieces. A read error raises FileReadError.
-class FileReader {
-public:
-    FileReader() = default;
-    ~FileReader();
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
-
-    // False, with the reason in LastSystemError(), when the path names no regular file that opens.
-    bool Open(const std::string& path);
-    // The stamp of the opened file, taken from its handle when it was opened.
-    const FileStamp& Stamp() const { return m_stamp; }
-    // Up to size bytes into buffer; 0 at the end of the file.
-    std::size_t Read(void* buffer, std::size_t size);
-
-private:
-    void Close();
-
-    std::intptr_t m_handle = -1;  // file descriptor or HANDLE; -1 when closed
-    std::string m_path;
-    FileStamp m_stamp;
-};
+// The same of an open file, from its handle.
+std::optional<FileStamp> StampOf(const File& file);
 
 // Gives the file the hidden attribute (Windows); outside Windows its leading dot hides it.
 // Best effort: false with the reason in LastSystemError().

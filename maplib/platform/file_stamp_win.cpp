@@ -1,8 +1,7 @@
-// File stamps and the large-piece reader on Windows: the file's information by handle.
+// File stamps on Windows: the file's information by handle.
 #include <windows.h>
 
 #include "maplib/platform/file_stamp.h"
-#include "maplib/platform/system_error.h"
 
 namespace platform {
 
@@ -15,8 +14,8 @@ std::int64_t Ticks(const FILETIME& time) {
     return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
 }
 
-// The stamp of an open file: size, write time and file ID from GetFileInformationByHandle, the
-// change time (which no copy keeps) from its basic information.
+// Size, write time and file ID from GetFileInformationByHandle; the change time, which no copy
+// keeps, from the file's basic information.
 std::optional<FileStamp> StampOfHandle(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info;
     FILE_BASIC_INFO basic;
@@ -24,7 +23,7 @@ std::optional<FileStamp> StampOfHandle(HANDLE handle) {
         !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
         return std::nullopt;
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || GetFileType(handle) != FILE_TYPE_DISK) {
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastSystemError(kNotAFileError);
         return std::nullopt;
     }
     FileStamp stamp;
@@ -35,58 +34,23 @@ std::optional<FileStamp> StampOfHandle(HANDLE handle) {
     return stamp;
 }
 
-HANDLE OpenShared(const std::string& path, DWORD access) {
-    return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-}
-
-void CloseKeepingError(HANDLE handle) {
-    const DWORD saved = GetLastError();
-    CloseHandle(handle);
-    SetLastError(saved);
-}
-
 }  // namespace
 
 std::optional<FileStamp> StampOf(const std::string& path) {
-    // Asking for the attributes only: no read access needed, no data touched.
-    const HANDLE handle = OpenShared(path, FILE_READ_ATTRIBUTES);
+    // The attributes only: no read access needed, no data touched, nobody else kept out.
+    const HANDLE handle = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     const std::optional<FileStamp> stamp = StampOfHandle(handle);
-    CloseKeepingError(handle);
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    SetLastError(error);
     return stamp;
 }
 
-FileReader::~FileReader() { Close(); }
-
-void FileReader::Close() {
-    if (m_handle != -1) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
-    m_handle = -1;
-}
-
-bool FileReader::Open(const std::string& path) {
-    Close();
-    const HANDLE handle = OpenShared(path, GENERIC_READ);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    const std::optional<FileStamp> stamp = StampOfHandle(handle);
-    if (!stamp) {
-        CloseKeepingError(handle);
-        return false;
-    }
-    m_handle = reinterpret_cast<std::intptr_t>(handle);
-    m_path = path;
-    m_stamp = *stamp;
-    return true;
-}
-
-std::size_t FileReader::Read(void* buffer, std::size_t size) {
-    DWORD count = 0;
-    const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    if (!ReadFile(reinterpret_cast<HANDLE>(m_handle), buffer, wanted, &count, nullptr)) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_HANDLE_EOF) throw FileReadError(SystemError::Of(error, m_path));
-    }
-    return count;
+std::optional<FileStamp> StampOf(const File& file) {
+    return StampOfHandle(reinterpret_cast<HANDLE>(file.Native()));
 }
 
 bool MarkHidden(const std::string& path) {

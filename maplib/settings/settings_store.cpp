@@ -46,6 +46,10 @@ SaveResult SettingsStore::SaveCurrentMapFile(const std::string& identity) {
     return Noted(settings_backend::Write(kCurrentMapFile, identity));
 }
 
+SaveResult SettingsStore::SaveInstalledMap(const std::string& entry, const std::string& identity) {
+    return Noted(settings_backend::Write({{kCurrentMapFile, identity}, {kCurrentMap, entry}}));
+}
+
 std::vector<std::string> SettingsStore::LoadSources() const {
     const std::string value = settings_backend::Read(kSources);
     std::vector<std::string> urls;

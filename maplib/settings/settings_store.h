@@ -32,6 +32,11 @@ public:
     // Current Map File: the identity of the installed map's files (InstalledMap::Serialize).
     std::string LoadCurrentMapFile() const;
     SaveResult SaveCurrentMapFile(const std::string& identity);
+    // Both at once: natively in one replace of the settings file. The registry takes one value
+    // at a time, the identity first: a save cut between the two leaves an identity whose entry
+    // text is not Current Map, which counts as no identity.
+    SaveResult SaveInstalledMap(const std::string& entry, const std::string& identity);
+
     // Sources: the URLs of the map indexes the player gets maps from, in the order added; kept as
     // one value, the URLs separated by spaces (an index's URL holds none).
     std::vector<std::string> LoadSources() const;

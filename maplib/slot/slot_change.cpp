@@ -40,10 +40,18 @@ private:
     std::string m_exeDir;
 };
 
-std::optional<SystemError> Failure() { return SystemError::Last(); }
+// The last system error, about the file of the call that failed.
+std::optional<SystemError> Failure(const std::string& path) { return SystemError::Last(path); }
+
+// A copy's failure: about the source when it cannot be read, else about the copy.
+SystemError CopyFailure(const std::string& source, const std::string& target) {
+    const unsigned long code = LastSystemError();
+    const bool sourceReadable = platform::File::OpenForRead(source).IsOpen();
+    return SystemError::Of(code, sourceReadable ? target : source);
+}
 
 bool DeleteIfThere(const std::string& path) {
-    return !platform::FileExists(path) || platform::DeleteFileAt(path);
+    return !platform::EntryExists(path) || platform::DeleteFileAt(path);
 }
 
 // A read-only slot file that an earlier install wrote (its size and write time are those of the
@@ -51,40 +59,60 @@ bool DeleteIfThere(const std::string& path) {
 std::optional<SystemError> CheckDeletable(const std::string& path,
                                           const std::optional<InstalledMap>& installed, std::size_t file) {
     const auto info = platform::StatFile(path);
-    if (!info) return Failure();
+    if (!info) return Failure(path);
     const bool ours = installed && info->size == (file == 0 ? installed->iniSize : installed->binSize) &&
                       info->writeTime == (file == 0 ? installed->iniWriteTime : installed->binWriteTime);
-    if (info->readOnly && ours && !platform::ClearReadOnly(path)) return Failure();
-    if (!platform::CanDelete(path)) return Failure();
+    if (info->readOnly && ours && !platform::ClearReadOnly(path)) return Failure(path);
+    if (!platform::CanDelete(path)) return Failure(path);
     return std::nullopt;
 }
 
-// Puts back what went aside, removes new files that had no earlier one and the staged copies,
-// and restores the settings of before. False when a file could not be handled; the journal then
-// stays for the next attempt.
+// Whether the slot file is the one the change placed: its size and write time.
+bool SlotHoldsNew(const SlotFolder& folder, const SlotJournal& journal, std::size_t i) {
+    const SlotJournal::File& file = journal.files[i];
+    const auto info = platform::StatFile(folder.Path(file.slotName));
+    return info && info->size == file.newSize && info->writeTime == file.newWriteTime;
+}
+
+// Whether the identity names the two files the slot holds now.
+bool SlotHolds(const SlotFolder& folder, const SlotJournal& journal, const std::string& identity) {
+    const auto map = InstalledMap::Parse(identity);
+    if (!map) return false;
+    const auto ini = platform::StatFile(folder.Path(journal.files[0].slotName));
+    const auto bin = platform::StatFile(folder.Path(journal.files[1].slotName));
+    return ini && bin && ini->size == map->iniSize && ini->writeTime == map->iniWriteTime &&
+           bin->size == map->binSize && bin->writeTime == map->binWriteTime;
+}
+
+// Puts back what went aside, removes the new files placed where none was and the staged copies,
+// and restores the settings of before when they name the files the slot then holds. False when
+// a file could not be handled; the journal then stays for the next attempt.
 bool RollBack(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store) {
     bool ok = true;
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         const SlotJournal::File& file = journal.files[i];
         const std::string slot = folder.Path(file.slotName);
-        const bool staged = platform::FileExists(folder.Staged(i));
+        const bool staged = platform::EntryExists(folder.Staged(i));
         if (platform::FileExists(folder.Aside(i))) {
             ok = platform::MoveFileOver(folder.Aside(i), slot) && ok;
-        } else if (journal.kind == SlotJournal::Kind::Install && !file.hadOld && !staged) {
-            ok = DeleteIfThere(slot) && ok;  // the staged copy was placed where no file was
+        } else if (journal.kind == SlotJournal::Kind::Install && !file.hadOld && !staged &&
+                   SlotHoldsNew(folder, journal, i)) {
+            ok = platform::DeleteFileAt(slot) && ok;  // the staged copy was placed where no file was
         }
         if (staged) ok = platform::DeleteFileAt(folder.Staged(i)) && ok;
     }
     if (!ok || !platform::FlushFolder(folder.Dir())) return false;
-    store.SaveCurrentMap(journal.beforeMap);
-    store.SaveCurrentMapFile(journal.beforeMapFile);
-    return DeleteJournal(folder.Dir());
+    const MapEntry before = InstalledMap::Parse(journal.beforeMapFile).value_or(InstalledMap()).entry;
+    if (before == journal.beforeMap && SlotHolds(folder, journal, journal.beforeMapFile))
+        store.SaveInstalledMap(journal.beforeMap, journal.beforeMapFile);
+    return !DeleteJournal(folder.Dir());
 }
 
-// The slot holds the change's result: saves the settings, deletes what went aside, then the journal.
+// The slot holds the change's result: saves the settings, deletes what went aside, then the
+// journal. While the settings do not take the result the journal stays, so that the next start,
+// install or status saves them.
 bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store) {
-    store.SaveCurrentMap(journal.afterMap);
-    store.SaveCurrentMapFile(journal.afterMapFile);
+    const bool saved = static_cast<bool>(store.SaveInstalledMap(journal.afterMap, journal.afterMapFile));
     ReportInstallStep(InstallStep::SettingsSaved);
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         const std::string aside = folder.Aside(i);
@@ -95,15 +123,16 @@ bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
         }
         ReportInstallStep(kAsideDeleted[i]);
     }
-    if (!DeleteJournal(folder.Dir())) return false;
+    if (!saved) return true;
+    if (DeleteJournal(folder.Dir())) return false;
     ReportInstallStep(InstallStep::Finished);
     return true;
 }
 
-// Undoes a change that failed part way and returns its error.
-std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& journal,
-                                   SettingsStore& store) {
-    const auto error = Failure();
+// Undoes a change that failed part way at the file path and returns its error.
+std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store,
+                                   const std::string& path) {
+    const auto error = Failure(path);
     RollBack(folder, journal, store);  // best effort: what stays is the next repair's
     return error;
 }
@@ -112,20 +141,13 @@ std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& 
 std::optional<SystemError> MoveAside(const SlotFolder& folder, const SlotJournal& journal,
                                      SettingsStore& store) {
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
-        if (journal.files[i].hadOld &&
-            !platform::MoveFileOver(folder.Path(journal.files[i].slotName), folder.Aside(i))) {
-            return Abandon(folder, journal, store);
+        const std::string slot = folder.Path(journal.files[i].slotName);
+        if (journal.files[i].hadOld && !platform::MoveFileOver(slot, folder.Aside(i))) {
+            return Abandon(folder, journal, store, slot);
         }
         ReportInstallStep(kMovedAside[i]);
     }
     return std::nullopt;
-}
-
-bool SlotMatchesNew(const SlotFolder& folder, const SlotJournal& journal, std::size_t i) {
-    const SlotJournal::File& file = journal.files[i];
-    const auto info = platform::StatFile(folder.Path(file.slotName));
-    return info && info->size == file.newSize && info->writeTime == file.newWriteTime &&
-           !platform::FileExists(folder.Staged(i));
 }
 
 // Whether the change's result is all in place: every new file whole in the slot, or for a Kill
@@ -133,7 +155,7 @@ bool SlotMatchesNew(const SlotFolder& folder, const SlotJournal& journal, std::s
 bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         const bool inPlace = journal.kind == SlotJournal::Kind::Install
-                                 ? SlotMatchesNew(folder, journal, i)
+                                 ? SlotHoldsNew(folder, journal, i) && !platform::FileExists(folder.Staged(i))
                                  : !platform::FileExists(folder.Path(journal.files[i].slotName));
         if (!inPlace) return false;
     }
@@ -141,7 +163,7 @@ bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
 }
 
 // Starts the journal of a change: the settings of before, the slot files as the folder spells
-// them, and whether each is there. Each one there has to be one that may go; a Kill needs both.
+// them, and whether each is there. Each one there has to be one that may go.
 std::optional<SystemError> BeginJournal(const SlotFolder& folder, SlotJournal::Kind kind,
                                         const std::optional<InstalledMap>& installed,
                                         const SettingsStore& store, SlotJournal& journal) {
@@ -152,7 +174,7 @@ std::optional<SystemError> BeginJournal(const SlotFolder& folder, SlotJournal::K
         SlotJournal::File& file = journal.files[i];
         const bool install = kind == SlotJournal::Kind::Install;
         file.slotName = folder.SlotName(install ? kInstallExtensions[i] : kKillExtensions[i]);
-        file.hadOld = !install || platform::FileExists(folder.Path(file.slotName));
+        file.hadOld = platform::FileExists(folder.Path(file.slotName));
         if (file.hadOld) {
             if (const auto error = CheckDeletable(folder.Path(file.slotName), installed, i)) return error;
         }
@@ -163,16 +185,16 @@ std::optional<SystemError> BeginJournal(const SlotFolder& folder, SlotJournal::K
 // The new files are in place: makes that durable, then completes the change.
 std::optional<SystemError> Finish(const SlotFolder& folder, const SlotJournal& journal,
                                   SettingsStore& store) {
-    if (!platform::FlushFolder(folder.Dir())) return Abandon(folder, journal, store);
+    if (!platform::FlushFolder(folder.Dir())) return Abandon(folder, journal, store, folder.Dir());
     Complete(folder, journal, store);  // the slot holds the result; what is left is the next repair's
     return std::nullopt;
 }
 
-// Before anything moved: removes the staged copies and a journal, and returns the error that stopped.
-std::optional<SystemError> Discard(const SlotFolder& folder) {
-    const auto error = Failure();
+// Before anything moved: removes the staged copies, and the journal once this change wrote one
+// (an earlier one may still wait to save its settings), and returns the error that stopped.
+std::optional<SystemError> Discard(const SlotFolder& folder, const SystemError& error, bool journalWritten) {
     for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
-    DeleteJournal(folder.Dir());
+    if (journalWritten) DeleteJournal(folder.Dir());
     return error;
 }
 
@@ -196,7 +218,7 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
             platform::CopyFileDurably(sources[i], folder.Staged(i), platform::WriteTarget::NewOnly)
                 ? platform::StatFile(folder.Staged(i))
                 : std::nullopt;
-        if (!copied) return Discard(folder);
+        if (!copied) return Discard(folder, CopyFailure(sources[i], folder.Staged(i)), false);
         file.newSize = copied->size;
         file.newWriteTime = copied->writeTime;
         ReportInstallStep(kStaged[i]);
@@ -207,14 +229,13 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
     map.binWriteTime = journal.files[1].newWriteTime;
     journal.afterMap = entry;
     journal.afterMapFile = map.Serialize();
-    if (!WriteJournal(exeDir, journal)) return Discard(folder);
+    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error, true);
     ReportInstallStep(InstallStep::JournalWritten);
 
     if (const auto error = MoveAside(folder, journal, store)) return error;
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
-        if (!platform::MoveFileOver(folder.Staged(i), folder.Path(journal.files[i].slotName))) {
-            return Abandon(folder, journal, store);
-        }
+        const std::string slot = folder.Path(journal.files[i].slotName);
+        if (!platform::MoveFileOver(folder.Staged(i), slot)) return Abandon(folder, journal, store, slot);
         ReportInstallStep(kPlaced[i]);
     }
     return Finish(folder, journal, store);
@@ -226,16 +247,26 @@ std::optional<SystemError> KillSlot(const std::string& exeDir, const std::option
     SlotJournal journal;
     if (const auto error = BeginJournal(folder, SlotJournal::Kind::Kill, current, store, journal))
         return error;
-    if (!WriteJournal(exeDir, journal)) return Discard(folder);
+    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error, true);
     ReportInstallStep(InstallStep::JournalWritten);
     if (const auto error = MoveAside(folder, journal, store)) return error;
     return Finish(folder, journal, store);
 }
 
+std::optional<SystemError> EmptySlotError(const std::string& exeDir) {
+    const SlotFolder folder(exeDir);
+    const std::string ini = folder.Path(folder.SlotName(kKillExtensions[0]));
+    if (!platform::FileExists(exeDir) ||
+        platform::FileExists(folder.Path(folder.SlotName(kKillExtensions[1]))) || platform::FileExists(ini)) {
+        return std::nullopt;
+    }
+    return SystemError::Last(ini);  // of the .INI's look-up
+}
+
 bool HasSlotLeftovers(const std::string& exeDir) {
     const SlotFolder folder(exeDir);
-    return HasJournal(exeDir) || HasUnfinishedJournal(exeDir) || platform::FileExists(folder.Staged(0)) ||
-           platform::FileExists(folder.Staged(1));
+    return HasJournal(exeDir) || HasUnfinishedJournal(exeDir) || platform::EntryExists(folder.Staged(0)) ||
+           platform::EntryExists(folder.Staged(1));
 }
 
 std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& store) {
@@ -243,15 +274,19 @@ std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& 
     if (!HasJournal(exeDir)) {
         // Stopped while staging or writing the journal: the slot is untouched, only copies are left.
         for (std::size_t i = 0; i < 2; ++i) {
-            if (!DeleteIfThere(folder.Staged(i))) return Failure();
+            if (!DeleteIfThere(folder.Staged(i))) return Failure(folder.Staged(i));
         }
-        if (HasUnfinishedJournal(exeDir) && !DeleteJournal(exeDir)) return Failure();
+        if (HasUnfinishedJournal(exeDir)) return DeleteJournal(exeDir);
         return std::nullopt;
     }
     const auto journal = ReadJournal(exeDir);
-    if (!journal) return SystemError::Of(platform::kInvalidDataError);
+    if (!journal) {
+        // Not one this program wrote: kept for whoever wants to see it, and never acted on.
+        if (!SetJournalAside(exeDir)) return Failure(platform::JoinPath(exeDir, slot_files::kJournal));
+        return RejectedJournalError(exeDir);
+    }
     const bool done = ResultInPlace(folder, *journal) ? Complete(folder, *journal, store)
                                                       : RollBack(folder, *journal, store);
-    if (!done) return Failure();
+    if (!done) return Failure(exeDir);
     return std::nullopt;
 }

@@ -34,6 +34,58 @@ TEST_F(CodesCommands, ListShowsEachMapsCodeBesideItsEntry) {
     EXPECT_NE(out.find(std::string(kRiversCode) + "  " + kRivers.Entry() + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find(std::string(kDesertCode) + "  " + kDesert.Entry() + "\n"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+    // With --files the file base name comes between the code and the entry.
+    const std::string withFiles = Lines(RunCli({"list", "--codes", "--files"}).out);
+    EXPECT_NE(withFiles.find(std::string(kDesertCode) + "  desert_v1.0    " + kDesert.Entry() + "\n"),
+              std::string::npos)
+        << withFiles;
+}
+
+// Titles reach the codes' outputs as every output's: their control characters shown escaped,
+// never sent. --quiet keeps each result and the refusal, and drops the word that no maps are alike.
+TEST_F(CodesCommands, TitlesReachEveryOutputEscapedAndQuietKeepsTheResults) {
+    const CliMap owned{"owned01", "\x1B]0;OWNED\a\x1B[2Jgone"};
+    const std::string shownTitle = "\\x1b]0;OWNED\\x07\\x1b[2Jgone";
+    AddMaps({owned, kRivers});
+    SetFolders();
+    ASSERT_EQ(RunCli({"install", owned.base}).exitCode, 0);
+    std::string code;
+    for (const auto& map : nlohmann::json::parse(RunCli({"list", "--codes", "--json"}).out))
+        if (map["file"] == owned.base) code = map["code"];
+    ASSERT_EQ(code.size(), 11u);
+    const CliRun none = RunCli({"duplicates"});
+    EXPECT_EQ(Lines(none.err), "No two maps hold the same files.\n");
+    EXPECT_EQ(RunCli({"--quiet", "duplicates"}).err, "");
+    AddCopy("owncopy", owned);
+
+    const std::string entry = "owned01  :  " + shownTitle, copy = "owncopy  :  " + shownTitle;
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::vector<std::string> shown;  // found in its output
+    } cases[] = {
+        {{"list", "--codes"}, 0, {code + "  " + entry + "\n", code + "  " + copy + "\n"}},
+        {{"show", owned.base}, 0, {"Entry:   " + entry + "\nTitle:   " + shownTitle + "\n"}},
+        {{"duplicates"}, 0, {code + "  " + entry + "\n", code + "  " + copy + "\n"}},
+        {{"status"},
+         0,
+         {"Slot:        " + entry + " (file owned01)\nSlot code:   " + code + ", the code of Current Map\n"}},
+        {{"install", code}, 3, {"\n  owned01    " + entry + "\n", "\n  owncopy    " + copy + "\n"}},
+    };
+    for (const auto& [arguments, exitCode, shown] : cases) {
+        SCOPED_TRACE(arguments.front());
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, exitCode) << run.err;
+        const std::string output = Lines(exitCode == 0 ? run.out : run.err);
+        for (const std::string& text : shown) EXPECT_NE(output.find(text), std::string::npos) << output;
+        EXPECT_EQ(RawControls(run.out + run.err), "") << run.out << run.err;
+        std::vector<std::string> quietArguments = {"--quiet"};
+        quietArguments.insert(quietArguments.end(), arguments.begin(), arguments.end());
+        const CliRun quiet = RunCli(quietArguments);
+        EXPECT_EQ(quiet.exitCode, exitCode);
+        EXPECT_EQ(quiet.out, run.out);
+        EXPECT_EQ(quiet.err, run.err);
+    }
 }
 
 TEST_F(CodesCommands, JsonGainsTheCodeAndTheWholeFingerprintOnlyWithCodes) {
@@ -43,8 +95,8 @@ TEST_F(CodesCommands, JsonGainsTheCodeAndTheWholeFingerprintOnlyWithCodes) {
     SetFolders();
     const CliRun run = RunCli({"list", "--codes", "--json"});
     EXPECT_EQ(run.exitCode, 1) << "a map without a code is a file that could not be read";
-    EXPECT_EQ(Lines(run.err),
-              "pellorin-cli: no code: " + MapsFile("halfmap.bin") + ": " + SystemLine(kFileNotFound) + "\n");
+    EXPECT_EQ(Lines(run.err), "pellorin-cli: no code for halfmap: " + MapsFile("halfmap.bin") + ": " +
+                                  SystemLine(kFileNotFound) + "\n");
     std::map<std::string, nlohmann::json> byFile;
     for (const auto& map : nlohmann::json::parse(run.out)) byFile[map["file"]] = map;
     ASSERT_EQ(byFile.size(), 4u);

@@ -101,7 +101,9 @@ TEST_F(MapCode, ShowsBothCodesSaysWhetherTheSlotHoldsTheSelectedMapAndCopiesTheC
         EXPECT_EQ(ClipboardText(), std::string(step.clipboard));
         ASSERT_TRUE(m_app->IsRunning());
     }
-    EXPECT_TRUE(FileExists(m_mapDir + "\\.pellorin-codes-windows")) << "no codes were kept";
+    const DWORD cache = GetFileAttributesA((m_mapDir + "\\.pellorin-codes-windows").c_str());
+    ASSERT_NE(cache, INVALID_FILE_ATTRIBUTES) << "no codes were kept";
+    EXPECT_TRUE(cache & FILE_ATTRIBUTE_HIDDEN) << "the code cache is not hidden";
 }
 
 TEST_F(MapCode, AMapWithoutItsBinFileHasNoCodeAndTheClipboardKeepsItsText) {

@@ -241,8 +241,11 @@ protected:
     }
     // The codes of the maps by a fresh cache, as a new run of the program meets them, and how
     // many it had to hash.
-    std::vector<std::string> Codes(const std::vector<std::string>& bases, std::size_t& hashed) {
+    // With checkAll, the stamps are checked all at once first, as a whole listing does.
+    std::vector<std::string> Codes(const std::vector<std::string>& bases, std::size_t& hashed,
+                                   bool checkAll = false) {
         codes::CodeCache cache(m_dir.path());
+        if (checkAll) cache.CheckAll();
         std::vector<std::string> found;
         for (const std::string& base : bases) found.push_back(codes::CodeOf(cache.Fingerprint(base)));
         hashed = cache.HashedCount();
@@ -257,15 +260,20 @@ protected:
 };
 
 TEST_F(CodeCacheFolder, ASecondRunTakesEveryCodeFromTheCache) {
+    for (int i = 0; i < 600; ++i)
+        AddMap("map" + std::to_string(i), "Name=Map " + std::to_string(i) + "\r\n", "bytes");
     AddMap("vector", kVectorIni, kVectorBin);
-    AddMap("other", "Name=Other\r\n", "other bytes");
+    std::vector<std::string> bases = {"vector"};
+    for (int i = 0; i < 600; ++i) bases.push_back("map" + std::to_string(i));
     std::size_t hashed = 0;
-    const std::vector<std::string> first = Codes({"vector", "other"}, hashed);
-    EXPECT_EQ(hashed, 2u);
+    const std::vector<std::string> first = Codes(bases, hashed);
+    EXPECT_EQ(hashed, bases.size());
     EXPECT_TRUE(m_saved);
     EXPECT_EQ(first[0], kVectorCode);
-    EXPECT_EQ(Codes({"vector", "other"}, hashed), first);
-    EXPECT_EQ(hashed, 0u) << "a second run hashed again";
+    for (const bool checkAll : {false, true}) {
+        EXPECT_EQ(Codes(bases, hashed, checkAll), first);
+        EXPECT_EQ(hashed, 0u) << "a second run hashed again" << (checkAll ? ", all checked at once" : "");
+    }
 }
 
 TEST_F(CodeCacheFolder, AFileReplacedGetsItsNewCodeAtTheNextUse) {
@@ -279,7 +287,9 @@ TEST_F(CodeCacheFolder, AFileReplacedGetsItsNewCodeAtTheNextUse) {
         {"a .bin of another size", [&] { AddMap("vector", kVectorIni, kVectorBin + "more"); }},
         {"a .bin of the same size and another write time",
          [&] {
-             WriteFile(m_dir / "vector.bin", "abcd");
+             std::string bin = *ReadFile(m_dir / "vector.bin");
+             bin[0] = static_cast<char>(bin[0] ^ 1);
+             WriteFile(m_dir / "vector.bin", bin);
              fs::last_write_time(m_dir / "vector.bin",
                                  fs::file_time_type::clock::now() - std::chrono::hours(2));
          }},
@@ -291,13 +301,17 @@ TEST_F(CodeCacheFolder, AFileReplacedGetsItsNewCodeAtTheNextUse) {
              fs::rename(m_dir / "copy.tmp", m_dir / "vector.ini");
          }},
     };
-    for (const auto& c : cases) {
-        c.replace();
-        std::string ini = *ReadFile(m_dir / "vector.ini"), bin = *ReadFile(m_dir / "vector.bin");
-        TempDir fresh;
-        WriteMap(fresh, "vector", ini, bin);
-        EXPECT_EQ(Codes({"vector"}, hashed).front(), CodeOfFiles(fresh, "vector")) << c.what;
-        EXPECT_EQ(hashed, 1u) << c.what;
+    for (const bool checkAll : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(checkAll ? "all checked at once" : "checked one by one");
+            Codes({"vector"}, hashed);  // the cache holds the map as it is now
+            c.replace();
+            std::string ini = *ReadFile(m_dir / "vector.ini"), bin = *ReadFile(m_dir / "vector.bin");
+            TempDir fresh;
+            WriteMap(fresh, "vector", ini, bin);
+            EXPECT_EQ(Codes({"vector"}, hashed, checkAll).front(), CodeOfFiles(fresh, "vector")) << c.what;
+            EXPECT_EQ(hashed, 1u) << c.what;
+        }
     }
 }
 
