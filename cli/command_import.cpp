@@ -7,39 +7,8 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/progress.h"
-#include "cli/text_escape.h"
+#include "cli/replace_answer.h"
 #include "maplib/import/map_importer.h"
-
-namespace {
-
-// The answer to the replace question: decided by an option, asked on a terminal, or kept unasked.
-class ReplaceAnswer {
-public:
-    ReplaceAnswer(ReplaceChoice choice, Progress& progress)
-        : m_choice(choice), m_canAsk(StdinIsTerminal()), m_progress(progress) {}
-
-    bool operator()(const std::string& mapName) {
-        if (m_choice != ReplaceChoice::Ask) return m_choice == ReplaceChoice::Replace;
-        if (!m_canAsk) {
-            m_keptUnasked.push_back(mapName);
-            return false;
-        }
-        m_progress.Clear();
-        WriteText(Stream::Err, AsLines(MapImporter::ReplaceQuestionText(mapName)) + "[y/N] ");
-        const auto answer = ReadLineFromTerminal();
-        return answer && (*answer == "y" || *answer == "Y" || *answer == "yes" || *answer == "Yes");
-    }
-
-    const std::vector<std::string>& KeptUnasked() const { return m_keptUnasked; }
-
-private:
-    ReplaceChoice m_choice;
-    bool m_canAsk;
-    Progress& m_progress;
-    std::vector<std::string> m_keptUnasked;
-};
-
-}  // namespace
 
 int RunImport(const std::vector<std::string>& paths, ReplaceChoice choice) {
     SettingsStore store;
@@ -55,16 +24,5 @@ int RunImport(const std::vector<std::string>& paths, ReplaceChoice choice) {
             progress->Update(index + 1, count);
         });
     progress.reset();  // the line goes before the results come
-    for (const std::string& base : result.importedBases) Tell("Imported " + OneLine(base));
-    for (const std::string& base : result.keptBases)
-        Tell("Kept " + OneLine(base) + ", the map already in the folder");
-    for (const std::string& refusal : result.refusals) Report(kExitRefused, refusal);
-    for (const std::string& base : answer.KeptUnasked()) {
-        Report(kExitRefused,
-               "a map named " + OneLine(base) +
-                   " is already in the map folder, with other contents; it was kept: add --replace "
-                   "to replace it, or --keep to keep it without this message");
-    }
-    if (result.fileFailed) return kExitFailed;
-    return result.refusals.empty() && answer.KeptUnasked().empty() ? kExitDone : kExitRefused;
+    return ReportImport(result, answer);
 }

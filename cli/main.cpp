@@ -92,6 +92,46 @@ int main(int argc, char** argv) {
     config->add_option("--maps", mapDir, "The folder of your maps (NAME.ini and NAME.bin)");
     config->add_option("--game", exeDir, "Taldrin's folder, which holds the slot files");
 
+    std::string publishFrom, publishTo;
+    std::vector<std::string> mirrors;
+    CLI::App* publish = Command(app, "publish",
+                                "Write the maps of a folder as an index that a web server can host: "
+                                "OUTDIR/index.json and OUTDIR/files/");
+    publish->add_option("MAPDIR", publishFrom, "The folder of the maps to publish")->required();
+    publish->add_option("OUTDIR", publishTo, "The folder to write the index into (made when missing)")
+        ->required();
+    publish->add_option("--mirror", mirrors,
+                        "The base URL of a copy of OUTDIR, ending in a slash (repeatable)");
+
+    std::string getFrom;
+    bool getInstall = false;
+    CLI::App* get =
+        Command(app, "get", "Get a map from an index on the web into the map folder, checked byte for byte");
+    get->add_option("MAP", wanted, "The map's file base name (any case), or its code (XXXXX-XXXXX)")
+        ->required();
+    get->add_option("--from", getFrom,
+                    "The index: the URL of its folder (ending in a slash) or of its index.json (default: the "
+                    "sources)");
+    get->add_flag("--install", getInstall, "Then put it into the game's slot, as install does");
+    CLI::Option* getReplace = get->add_flag(
+        "--replace", replace, "Replace a map of the same name and other contents without asking");
+    get->add_flag("--keep", keep, "Keep a map of the same name and other contents without asking")
+        ->excludes(getReplace);
+    std::string sourceUrl;
+    CLI::App* sources = Command(app, "sources", "List the map indexes on the web that search and get use");
+    sources
+        ->add_subcommand("add",
+                         "Add an index: the URL of its folder (ending in a slash) or of its index.json")
+        ->add_option("URL", sourceUrl, "The index's URL")
+        ->required();
+    sources->add_subcommand("remove", "Remove an index, and its copy")
+        ->add_option("URL", sourceUrl, "The index's URL, as sources lists it")
+        ->required();
+    std::string searched;
+    Command(app, "search", "Find maps in the sources by base name, title or code (any letter case)")
+        ->add_option("TEXT", searched, "What the name, the title or the code holds")
+        ->required();
+
     TakeHelpSwitch(argc, argv);
     try {
         app.parse(argc, argv);
@@ -119,10 +159,16 @@ int main(int argc, char** argv) {
     if (name == "duplicates") return RunDuplicates();
     if (name == "kill") return RunKill();
     if (name == "status") return RunStatus();
-    if (name == "import") {
-        return RunImport(files, replace ? ReplaceChoice::Replace
-                                : keep  ? ReplaceChoice::Keep
-                                        : ReplaceChoice::Ask);
+    if (name == "publish") return RunPublish(publishFrom, publishTo, mirrors);
+    const ReplaceChoice replaceChoice = replace ? ReplaceChoice::Replace
+                                        : keep  ? ReplaceChoice::Keep
+                                                : ReplaceChoice::Ask;
+    if (name == "get") return RunGet(wanted, getFrom, getInstall, replaceChoice);
+    if (name == "sources") {
+        const auto action = chosen->get_subcommands();
+        return RunSources(action.empty() ? std::string() : action.front()->get_name(), sourceUrl);
     }
+    if (name == "search") return RunSearch(searched);
+    if (name == "import") return RunImport(files, replaceChoice);
     return RunConfig(mapDir, exeDir);
 }

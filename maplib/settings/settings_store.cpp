@@ -3,12 +3,15 @@
 
 #include "maplib/settings/settings_backend.h"
 
+#include <algorithm>
+
 namespace {
 
 const char kMapDir[] = "MapDir";
 const char kExeDir[] = "ExeDir";
 const char kCurrentMap[] = "Current Map";
 const char kCurrentMapFile[] = "Current Map File";
+const char kSources[] = "Sources";
 
 }  // namespace
 
@@ -45,6 +48,23 @@ SaveResult SettingsStore::SaveCurrentMapFile(const std::string& identity) {
 
 SaveResult SettingsStore::SaveInstalledMap(const std::string& entry, const std::string& identity) {
     return Noted(settings_backend::Write({{kCurrentMapFile, identity}, {kCurrentMap, entry}}));
+}
+
+std::vector<std::string> SettingsStore::LoadSources() const {
+    const std::string value = settings_backend::Read(kSources);
+    std::vector<std::string> urls;
+    for (std::size_t start = 0; start < value.size();) {
+        const std::size_t end = std::min(value.find(' ', start), value.size());
+        if (end > start) urls.push_back(value.substr(start, end - start));
+        start = end + 1;
+    }
+    return urls;
+}
+
+SaveResult SettingsStore::SaveSources(const std::vector<std::string>& urls) {
+    std::string value;
+    for (const std::string& url : urls) value += (value.empty() ? "" : " ") + url;
+    return Noted(settings_backend::Write(kSources, value));
 }
 
 std::optional<std::string> SettingsStore::ReadProblem() const { return settings_backend::ReadProblem(); }

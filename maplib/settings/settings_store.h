@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Folders {
     std::string mapDir;  // MapDir
@@ -35,6 +36,11 @@ public:
     // at a time, the identity first: a save cut between the two leaves an identity whose entry
     // text is not Current Map, which counts as no identity.
     SaveResult SaveInstalledMap(const std::string& entry, const std::string& identity);
+
+    // Sources: the URLs of the map indexes the player gets maps from, in the order added; kept as
+    // one value, the URLs separated by spaces (an index's URL holds none).
+    std::vector<std::string> LoadSources() const;
+    SaveResult SaveSources(const std::vector<std::string>& urls);
     // Why the stored values cannot be read now (a settings file that cannot be read or parsed),
     // or nothing; reads then give the empty text and saves refuse, leaving the store as it is.
     std::optional<std::string> ReadProblem() const;

@@ -1,7 +1,5 @@
 // The slot as other programs and players leave it, met by the command line: a journal it did not
 // write, half a slot, no slot at all, and settings whose two values a save did not write together.
-#include <algorithm>
-
 #include "cli/settings_profile.h"
 #include "maplib/platform/platform.h"
 #include "maplib/settings/settings_store.h"
@@ -14,23 +12,15 @@ const CliMap kRivers{"RIVERS1", "Twin Rivers"};
 const CliMap kDesert{"desert_v1.0", "Dune Sea"};
 const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.\n";
 const char kRejectedJournal[] = ".pellorin-journal.rejected";
+const char kRiversInSlot[] = "DAN91-W62WS, the code of Current Map";
 
 class SlotFaults : public CliTest {
 protected:
     std::string Status() { return Lines(RunCli({"status"}).out); }
-    // Status's lines for the Current Map and slot given, then the slot's code: none for an empty
-    // slot, else the code of Current Map.
-    void ExpectStatus(const std::string& out, const std::string& currentMap, const std::string& slot) const {
-        const std::string lines = "Map folder:  " + m_maps + "\nGame folder: " + m_game +
-                                  "\nCurrent Map: " + currentMap + "\nSlot:        " + slot + "\n";
-        EXPECT_EQ(out.substr(0, lines.size()), lines);
-        const std::string codeLine = out.substr(std::min(lines.size(), out.size()));
-        if (slot == "none") {
-            EXPECT_EQ(codeLine, "Slot code:   none\n");
-        } else {
-            EXPECT_EQ(codeLine.rfind("Slot code:   ", 0), 0u) << codeLine;
-            EXPECT_NE(codeLine.find(", the code of Current Map\n"), std::string::npos) << codeLine;
-        }
+    std::string StatusLines(const std::string& currentMap, const std::string& slot,
+                            const std::string& slotCode) const {
+        return "Map folder:  " + m_maps + "\nGame folder: " + m_game + "\nCurrent Map: " + currentMap +
+               "\nSlot:        " + slot + "\nSlot code:   " + slotCode + "\n";
     }
     // Writes a value as the program's settings keep it, the way another copy's save would.
     static void StoreValue(const char* name, const std::string& value) {
@@ -64,7 +54,8 @@ TEST_F(SlotFaults, APlantedJournalIsPutAsideAndNeverFollowed) {
     const CliRun run = RunCli({"status"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(kRejectedJournal), std::string::npos) << run.err;
-    ExpectStatus(Lines(run.out), kRivers.Entry(), kRivers.Entry() + " (file RIVERS1)");
+    EXPECT_EQ(Lines(run.out),
+              StatusLines(kRivers.Entry(), kRivers.Entry() + " (file RIVERS1)", kRiversInSlot));
     EXPECT_EQ(ReadFile(platform::JoinPath(outside, "precious")), "precious bytes");
     EXPECT_EQ(FolderNames(outside), std::vector<std::string>{"precious"});
     ExpectSlotHolds(kRivers);
@@ -89,7 +80,7 @@ TEST_F(SlotFaults, KillOfHalfASlotRemovesItAndOfNoSlotSaysSo) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(Lines(run.out), kRemovedText);
         ExpectSlotEmpty();
-        ExpectStatus(Status(), "(none)", "none");
+        EXPECT_EQ(Status(), StatusLines("(none)", "none", "none"));
     }
     const CliRun run = RunCli({"kill"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -111,7 +102,7 @@ TEST_F(SlotFaults, SettingsSavedByHalfNeverSayTheEarlierMapIsInTheSlot) {
     EXPECT_EQ(Lines(run.out),
               kRivers.Entry() + " transfered to scm01ea\n Select 'Green Acres' to play this map.\n");
     ExpectSlotHolds(kRivers);
-    ExpectStatus(Status(), kRivers.Entry(), kRivers.Entry() + " (file RIVERS1)");
+    EXPECT_EQ(Status(), StatusLines(kRivers.Entry(), kRivers.Entry() + " (file RIVERS1)", kRiversInSlot));
 }
 
 }  // namespace

@@ -682,13 +682,14 @@ TEST_F(Usage, AnUnknownCommandIsNamedWithTheNearestOne) {
         {{"instal", "RIVERS1"}, "unknown command \"instal\"; did you mean \"install\"?"},
         {{"--profile", "OTHER", "lsit"}, "unknown command \"lsit\"; did you mean \"list\"?"},
         {{"-q", "statsu"}, "unknown command \"statsu\"; did you mean \"status\"?"},
+        {{"serch", "dunes"}, "unknown command \"serch\"; did you mean \"search\"?"},
         {{"bogus"},
          "unknown command \"bogus\"; the commands are list, install, show, duplicates, kill, status, import, "
-         "config"},
+         "config, publish, get, sources, search"},
 #ifndef _WIN32
         {{"/?"},
          "unknown command \"/?\"; the commands are list, install, show, duplicates, kill, status, import, "
-         "config"},
+         "config, publish, get, sources, search"},
 #endif
     };
     for (const auto& [arguments, message] : cases) {
