@@ -35,7 +35,7 @@ protected:
     }
     void Publish(const std::vector<std::string>& mirrors) {
         std::vector<map_index::PublishedMap> published;
-        for (const std::string& name : {"canyon", "delta"}) {
+        for (const std::string name : {"canyon", "delta"}) {
             if (ReadFile(maps / (name + std::string(".ini")))) {
                 published.push_back({maps / (name + std::string(".ini")), maps / (name + std::string(".bin")),
                                      name, "T " + std::string(name)});
@@ -121,7 +121,9 @@ TEST_F(SourceCacheTest, NeverTrustsADamagedOrPlantedCopy) {
         WriteFile(first.path, d.text);
         std::size_t handedOut = 0;
         const auto header = map_index::ReadSearchFile(first.path, [&](const Entry&) { ++handedOut; });
-        if (std::string(d.what) != "another source's copy") EXPECT_FALSE(header);
+        if (std::string(d.what) != "another source's copy") {
+            EXPECT_FALSE(header);
+        }
         // Refreshed without a condition: made again whole.
         const Refresh again = fetch::RefreshSource(player.path(), url, 5000);
         EXPECT_EQ(again.kind, Refresh::Fetched) << again.problem;
