@@ -1,0 +1,40 @@
+// The least code for what `pellorin-cli install NAME` does visibly, as two commands:
+//   copy SRC.ini SRC.bin DST.ini DST.bin: copies both files, each flushed to disk;
+//   check MAP.ini MAP.bin SLOT.ini SLOT.bin: tells whether the slot's files have the map's sizes
+//   and write times (what "in the slot already" is decided by).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+bool CopyDurably(const char* source, const char* target) {
+    const int in = open(source, O_RDONLY);
+    if (in < 0) return false;
+    const int out = open(target, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0) return false;
+    static char buffer[1 << 16];
+    ssize_t count;
+    while ((count = read(in, buffer, sizeof buffer)) > 0) {
+        if (write(out, buffer, static_cast<std::size_t>(count)) != count) return false;
+    }
+    close(in);
+    return count == 0 && fsync(out) == 0 && close(out) == 0;
+}
+
+bool SameSizeAndTime(const char* a, const char* b) {
+    struct stat first, second;
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_size == second.st_size &&
+           first.st_mtim.tv_sec == second.st_mtim.tv_sec && first.st_mtim.tv_nsec == second.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) return 2;
+    if (std::strcmp(argv[1], "copy") == 0)
+        return CopyDurably(argv[2], argv[4]) && CopyDurably(argv[3], argv[5]) ? 0 : 1;
+    return SameSizeAndTime(argv[2], argv[4]) && SameSizeAndTime(argv[3], argv[5]) ? 0 : 1;
+}
