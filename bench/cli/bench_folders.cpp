@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
+#include "bench/cli/bench_process.h"
 #include "maplib/map_installer.h"
 
 namespace fs = std::filesystem;
@@ -16,11 +16,22 @@ BenchFolders::BenchFolders(const std::string& label)
     : m_root(fs::temp_directory_path() /
              ("bench-" + label + "-" +
               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
-    for (const char* part : {"maps", "game", "config/Taldrin"}) fs::create_directories(m_root / part);
-    setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+    for (const char* part : {"maps", "game", "config"}) fs::create_directories(m_root / part);
+    UseBenchSettings(m_root / "config");
 }
 
-BenchFolders::~BenchFolders() { Remove(); }
+BenchFolders::~BenchFolders() {
+    ForgetBenchSettings();
+    Remove();
+}
+
+const char kBenchProfile[] = "PELLORINBENCH";
+
+std::vector<std::string> BenchFolders::Cli(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {PELLORIN_CLI, "--profile", kBenchProfile};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
 
 std::string BenchFolders::SlotFile(const char* extension) const {
     return (m_root / "game" / (std::string(MapInstaller::kSlotName) + extension)).string();
@@ -55,8 +66,7 @@ void BenchFolders::WriteFile(const std::string& path, const std::string& bytes) 
 }
 
 void BenchFolders::WriteSettings() const {
-    WriteFile((m_root / "config" / "Taldrin" / "PELLORIN.ini").string(),
-              "[TaldrinMap]\nMapDir=" + MapDir() + "\nExeDir=" + GameDir() + "\n");
+    RunProcess(Cli({"config", "--maps", MapDir(), "--game", GameDir()}));
 }
 
 void BenchFolders::Remove() const {

@@ -1,18 +1,21 @@
-// The folders of a command-line benchmark: a map folder, a game folder with its slot, and a
-// configuration folder whose settings point at both; removed at the end.
+// The folders of a command-line benchmark: a map folder and a game folder with its slot, and
+// settings of a program name of the benchmark's own that point at both; removed at the end.
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace bench {
 
 class BenchFolders {
 public:
-    // Makes the folders and points XDG_CONFIG_HOME at the configuration.
     explicit BenchFolders(const std::string& label);
     ~BenchFolders();
     BenchFolders(const BenchFolders&) = delete;
     BenchFolders& operator=(const BenchFolders&) = delete;
+
+    // pellorin-cli with the benchmark's settings, then the arguments.
+    static std::vector<std::string> Cli(const std::vector<std::string>& arguments);
 
     std::string MapDir() const { return (m_root / "maps").string(); }
     std::string GameDir() const { return (m_root / "game").string(); }
@@ -26,12 +29,18 @@ public:
     // The i-th map, NAME.ini and NAME.bin, with binSize bytes of its own in its .bin.
     void WriteMap(int i, std::size_t binSize = 64) const;
     void WriteFile(const std::string& path, const std::string& bytes) const;
-    // Settings of the map folder and the game folder, with nothing installed.
+    // Sets the two folders with `pellorin-cli config`, nothing installed.
     void WriteSettings() const;
 
 private:
     void Remove() const;
     std::filesystem::path m_root;
 };
+
+// Where the settings of the benchmark's program name live: natively in the configuration folder
+// given (XDG_CONFIG_HOME), on Windows in the registry, whose key is removed at the end.
+void UseBenchSettings(const std::filesystem::path& configDir);
+void ForgetBenchSettings();
+extern const char kBenchProfile[];
 
 }  // namespace bench

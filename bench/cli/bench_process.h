@@ -1,7 +1,9 @@
 // Running a program as a whole process for a benchmark: its time from start to end, its peak
-// memory, its stdout read from a pipe as a script reads it; and which files it opened.
+// memory, its stdout read from a pipe as a script reads it; and, natively, which files it opened.
 #pragma once
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,9 @@ struct ProcessRun {
 // cannot be started or does not end with one of the expected exit codes.
 ProcessRun RunProcess(std::vector<std::string> command, const std::vector<int>& expectedExits = {0});
 
-// The largest resident set of the program's own run (VmHWM read as it exits, so that nothing of
-// this process is counted, as a resource usage after a fork would), its stdout thrown away.
+// The largest resident set (Windows: working set) of the program's own run, its stdout thrown
+// away. Natively VmHWM read as it exits, so that nothing of this process is counted, as a resource
+// usage after a fork would.
 double PeakMiB(const std::vector<std::string>& command);
 
 // What the command opened, as strace saw it: each path opened with success, and how often.
@@ -26,8 +29,18 @@ struct OpenedFiles {
     std::map<std::string, int> files;    // opened without O_DIRECTORY
     std::map<std::string, int> folders;  // opened with O_DIRECTORY: a folder listed
     // The most times one file in one of the folders was opened.
-    int MostOpensUnder(const std::vector<std::string>& dirs) const;
+    int MostOpensUnder(const std::vector<std::string>& dirs) const {
+        int most = 0;
+        for (const auto& file : files) {
+            for (const std::string& dir : dirs) {
+                if (file.first.compare(0, dir.size() + 1, dir + "/") == 0) most = std::max(most, file.second);
+            }
+        }
+        return most;
+    }
 };
-OpenedFiles TraceOpens(const std::vector<std::string>& command, const std::vector<int>& expectedExits = {0});
+// Nothing where strace is not at hand (on Windows).
+std::optional<OpenedFiles> TraceOpens(const std::vector<std::string>& command,
+                                      const std::vector<int>& expectedExits = {0});
 
 }  // namespace bench

@@ -19,7 +19,8 @@ namespace {
 struct Figures {
     int maps;
     double install, copyBaseline, already, checkBaseline, peakMiB;
-    int listings;  // times the map folder was opened as a folder, in one install and one "already"
+    int listings;  // times the map folder was opened as a folder, in one install and one "already";
+                   // -1: not known (no strace)
 };
 
 Figures Measure(int maps, int runs) {
@@ -28,7 +29,7 @@ Figures Measure(int maps, int runs) {
     folders.WriteSettings();
     const std::string names[2] = {bench::BenchFolders::MapName(0), bench::BenchFolders::MapName(1)};
     const auto install = [&](int which) {
-        return bench::RunProcess({PELLORIN_CLI, "install", names[which]});
+        return bench::RunProcess(bench::BenchFolders::Cli({"install", names[which]}));
     };
     const auto copy = [&](int which) {
         return bench::RunProcess({BENCH_INSTALL_BASELINE, "copy", folders.MapFile(names[which] + ".ini"),
@@ -58,13 +59,17 @@ Figures Measure(int maps, int runs) {
                 .milliseconds);
     }
     // The slot holds map 1: the first of each two copies, the second finds it there.
-    const std::vector<std::string> install0 = {PELLORIN_CLI, "install", names[0]};
+    const std::vector<std::string> install0 = bench::BenchFolders::Cli({"install", names[0]});
     figures.peakMiB = std::max(bench::PeakMiB(install0), bench::PeakMiB(install0));
-    const std::vector<std::string> install1 = {PELLORIN_CLI, "install", names[1]};
+    const std::vector<std::string> install1 = bench::BenchFolders::Cli({"install", names[1]});
     for (const auto& command : {install1, install1}) {
-        const bench::OpenedFiles opened = bench::TraceOpens(command);
-        const auto listed = opened.folders.find(folders.MapDir());
-        if (listed != opened.folders.end()) figures.listings += listed->second;
+        const auto opened = bench::TraceOpens(command);
+        if (!opened) {
+            figures.listings = -1;
+            break;
+        }
+        const auto listed = opened->folders.find(folders.MapDir());
+        if (listed != opened->folders.end()) figures.listings += listed->second;
     }
     figures.install = bench::Median(installs);
     figures.copyBaseline = bench::Median(copies);
@@ -89,9 +94,10 @@ int main(int argc, char** argv) {
         for (const int maps : sizes) {
             const Figures f = Measure(maps, runs);
             all.push_back(f);
-            std::printf("%8d  %12.2f %12.2f %6.2f  %12.2f %12.2f %6.2f  %9.1f  %d times\n", f.maps, f.install,
+            std::printf("%8d  %12.2f %12.2f %6.2f  %12.2f %12.2f %6.2f  %9.1f  %s\n", f.maps, f.install,
                         f.copyBaseline, f.install / f.copyBaseline, f.already, f.checkBaseline,
-                        f.already / f.checkBaseline, f.peakMiB, f.listings);
+                        f.already / f.checkBaseline, f.peakMiB,
+                        f.listings < 0 ? "-" : (std::to_string(f.listings) + " times").c_str());
             std::fflush(stdout);
         }
         for (const Figures& f : all) {

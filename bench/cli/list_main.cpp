@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
             for (int i = 0; i < maps; ++i) folders.WriteMap(i);
             folders.WriteSettings();
             const std::size_t lines = static_cast<std::size_t>(maps);
-            const Figure list = Measure({PELLORIN_CLI, "list"}, runs, lines);
-            const Figure json = Measure({PELLORIN_CLI, "list", "--json"}, runs, lines);
+            const Figure list = Measure(bench::BenchFolders::Cli({"list"}), runs, lines);
+            const Figure json = Measure(bench::BenchFolders::Cli({"list", "--json"}), runs, lines);
             const Figure base = Measure({BENCH_CLI_BASELINE, folders.MapDir()}, runs, lines);
             if (firsts.empty()) firsts = {list, json};
             std::printf(

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         const bench::BenchFolders folders("cli");
         for (int i = 0; i < maps; ++i) folders.WriteMap(i);
         folders.WriteSettings();
-        const std::vector<std::string> cli = {PELLORIN_CLI, "list", "--json"};
+        const std::vector<std::string> cli = bench::BenchFolders::Cli({"list", "--json"});
         const std::vector<std::string> baseline = {BENCH_CLI_BASELINE, folders.MapDir()};
 
         // Warm the caches, and check that both tell the same maps in the same order.

@@ -13,11 +13,15 @@
 #include <cstring>
 #include <string>
 
+#ifndef O_BINARY
+#define O_BINARY 0  // only Windows tells text from binary files
+#endif
+
 namespace {
 
 std::string ReadAll(const std::string& path) {
     std::string bytes;
-    const int file = open(path.c_str(), O_RDONLY);
+    const int file = open(path.c_str(), O_RDONLY | O_BINARY);
     if (file < 0) return bytes;
     static char buffer[1 << 16];
     ssize_t count;

@@ -1,6 +1,7 @@
 // bench_cli_status: `pellorin-cli status` as whole processes, in map folders of several sizes:
 //   recorded: the slot holds the map installed last, beside `cmp` of its two files against the
-//             slot's (two processes, timed together), for a small map and one with a 32 MiB .bin;
+//             slot's (two processes, timed together; on Windows the least code comparing two
+//             files, bench_cli_cmp_baseline), for a small map and one with a 32 MiB .bin;
 //   unknown:  the slot holds files of no map, and every map has the slot's sizes (4 KiB .bin), beside the
 //             least code that lists, takes sizes and reads each pair of those sizes
 //             (bench_cli_status_baseline);
@@ -28,37 +29,40 @@ const std::size_t kLargeBin = 32 * 1024 * 1024;
 
 struct Figures {
     double ours, baseline, peakMiB;
-    int mostOpens, listings;
+    int mostOpens, listings;  // -1: not known (no strace)
 };
 
 // Medians of alternating runs of status and of the baseline, and what one status opened.
 Figures Compare(const bench::BenchFolders& folders, const std::string& expected,
                 const std::function<double()>& baseline, int runs) {
-    const std::vector<std::string> status = {PELLORIN_CLI, "status"};
+    const std::vector<std::string> status = bench::BenchFolders::Cli({"status"});
     const bench::ProcessRun first = bench::RunProcess(status);
     if (first.out.find(expected) == std::string::npos)
         throw std::runtime_error("status does not tell " + expected + ":\n" + first.out);
     baseline();
     std::vector<double> ours, theirs;
-    Figures figures{0, 0, 0, 0, 0};
+    Figures figures{0, 0, 0, -1, -1};
     for (int i = 0; i < runs; ++i) {
         const bench::ProcessRun run = bench::RunProcess(status);
         ours.push_back(run.milliseconds);
         theirs.push_back(baseline());
     }
     figures.peakMiB = bench::PeakMiB(status);
-    const bench::OpenedFiles opened = bench::TraceOpens(status);
-    figures.mostOpens = opened.MostOpensUnder({folders.MapDir(), folders.GameDir()});
-    const auto listed = opened.folders.find(folders.MapDir());
-    figures.listings = listed == opened.folders.end() ? 0 : listed->second;
+    if (const auto opened = bench::TraceOpens(status)) {
+        figures.mostOpens = opened->MostOpensUnder({folders.MapDir(), folders.GameDir()});
+        const auto listed = opened->folders.find(folders.MapDir());
+        figures.listings = listed == opened->folders.end() ? 0 : listed->second;
+    }
     figures.ours = bench::Median(ours);
     figures.baseline = bench::Median(theirs);
     return figures;
 }
 
+std::string Count(int count) { return count < 0 ? "-" : std::to_string(count); }
+
 void Print(int maps, const char* name, const Figures& f) {
-    std::printf("%8d  %-22s %10.2f %10.2f %6.2f  %8.1f  %10d  %d\n", maps, name, f.ours, f.baseline,
-                f.ours / f.baseline, f.peakMiB, f.mostOpens, f.listings);
+    std::printf("%8d  %-22s %10.2f %10.2f %6.2f  %8.1f  %10s  %s\n", maps, name, f.ours, f.baseline,
+                f.ours / f.baseline, f.peakMiB, Count(f.mostOpens).c_str(), Count(f.listings).c_str());
     std::fflush(stdout);
 }
 
@@ -68,11 +72,11 @@ void Recorded(int maps, std::size_t binSize, const char* name, int runs) {
     for (int i = 1; i < maps; ++i) folders.WriteMap(i);
     folders.WriteSettings();
     const std::string map = bench::BenchFolders::MapName(0);
-    bench::RunProcess({PELLORIN_CLI, "install", map});
+    bench::RunProcess(bench::BenchFolders::Cli({"install", map}));
     const auto cmp = [&] {
-        return bench::RunProcess({"/usr/bin/cmp", folders.MapFile(map + ".ini"), folders.SlotFile(".ini")})
+        return bench::RunProcess({BENCH_CMP, folders.MapFile(map + ".ini"), folders.SlotFile(".ini")})
                    .milliseconds +
-               bench::RunProcess({"/usr/bin/cmp", folders.MapFile(map + ".bin"), folders.SlotFile(".bin")})
+               bench::RunProcess({BENCH_CMP, folders.MapFile(map + ".bin"), folders.SlotFile(".bin")})
                    .milliseconds;
     };
     Print(maps, name, Compare(folders, "(file " + map + ")", cmp, runs));
@@ -83,7 +87,7 @@ void Candidates(int maps, bool foundLast, const char* name, int runs) {
     const bench::BenchFolders folders("cli-status");
     for (int i = 0; i < maps; ++i) folders.WriteMap(i, kCandidateBin);
     folders.WriteSettings();
-    bench::RunProcess({PELLORIN_CLI, "install", bench::BenchFolders::MapName(0)});
+    bench::RunProcess(bench::BenchFolders::Cli({"install", bench::BenchFolders::MapName(0)}));
     const int slotMap = foundLast ? maps - 1 : maps;  // map number `maps` is nowhere in the folder
     std::filesystem::remove(folders.SlotFile(".ini"));
     std::filesystem::remove(folders.SlotFile(".bin"));

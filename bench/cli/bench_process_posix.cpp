@@ -1,3 +1,4 @@
+// Processes of a benchmark natively: posix_spawn, ptrace for the peak memory, strace for the opens.
 #include "bench/cli/bench_process.h"
 
 #include <fcntl.h>
@@ -94,17 +95,8 @@ double PeakMiB(const std::vector<std::string>& command) {
     return peak;
 }
 
-int OpenedFiles::MostOpensUnder(const std::vector<std::string>& dirs) const {
-    int most = 0;
-    for (const auto& file : files) {
-        for (const std::string& dir : dirs) {
-            if (file.first.compare(0, dir.size() + 1, dir + "/") == 0) most = std::max(most, file.second);
-        }
-    }
-    return most;
-}
-
-OpenedFiles TraceOpens(const std::vector<std::string>& command, const std::vector<int>& expectedExits) {
+std::optional<OpenedFiles> TraceOpens(const std::vector<std::string>& command,
+                                      const std::vector<int>& expectedExits) {
     char logName[] = "/tmp/bench-trace-XXXXXX";
     const int log = mkstemp(logName);
     if (log < 0) throw std::runtime_error("no trace file");
