@@ -2,6 +2,7 @@
 // memory, its stdout read from a pipe as a script reads it; and, natively, which files it opened.
 #pragma once
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,10 +20,16 @@ struct ProcessRun {
 // cannot be started or does not end with one of the expected exit codes.
 ProcessRun RunProcess(std::vector<std::string> command, const std::vector<int>& expectedExits = {0});
 
-// The largest resident set (Windows: working set) of the program's own run, its stdout thrown
-// away. Natively VmHWM read as it exits, so that nothing of this process is counted, as a resource
-// usage after a fork would.
+// The largest resident set of the program's own run, its stdout thrown away: natively VmHWM read
+// as it exits, so that nothing of this process is counted, as a resource usage after a fork would;
+// on Windows the peak working set, which Wine no longer tells once the process has ended (0).
 double PeakMiB(const std::vector<std::string>& command);
+// The figure for a table, "-" when it is not known.
+inline std::string MiBText(double mib) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", mib);
+    return mib > 0 ? text : "-";
+}
 
 // What the command opened, as strace saw it: each path opened with success, and how often.
 struct OpenedFiles {

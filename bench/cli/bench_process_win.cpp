@@ -7,28 +7,11 @@
 #include <stdexcept>
 
 #include "bench/cli/bench_process.h"
+#include "tests/e2e/harness/app_process.h"
 
 namespace bench {
 
 namespace {
-
-// One argument as the C runtime's command-line parser reads it back.
-std::string Quoted(const std::string& argument) {
-    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, '\\');
-    return quoted + "\"";
-}
 
 struct Finished {
     ProcessRun run;
@@ -43,7 +26,7 @@ Finished Run(const std::vector<std::string>& command, const std::vector<int>& ex
     const HANDLE null = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     &inherit, OPEN_EXISTING, 0, nullptr);
     std::string line;
-    for (const std::string& part : command) line += (line.empty() ? "" : " ") + Quoted(part);
+    for (const std::string& part : command) line += (line.empty() ? "" : " ") + e2e::QuotedArgument(part);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -73,6 +56,7 @@ Finished Run(const std::vector<std::string>& command, const std::vector<int>& ex
     GetExitCodeProcess(process.hProcess, &code);
     finished.run.exitCode = static_cast<int>(code);
     PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
     if (GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters))
         finished.peakMiB = counters.PeakWorkingSetSize / (1024.0 * 1024.0);
     CloseHandle(process.hThread);

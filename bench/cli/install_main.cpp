@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
         for (const int maps : sizes) {
             const Figures f = Measure(maps, runs);
             all.push_back(f);
-            std::printf("%8d  %12.2f %12.2f %6.2f  %12.2f %12.2f %6.2f  %9.1f  %s\n", f.maps, f.install,
+            std::printf("%8d  %12.2f %12.2f %6.2f  %12.2f %12.2f %6.2f  %9s  %s\n", f.maps, f.install,
                         f.copyBaseline, f.install / f.copyBaseline, f.already, f.checkBaseline,
-                        f.already / f.checkBaseline, f.peakMiB,
+                        f.already / f.checkBaseline, bench::MiBText(f.peakMiB).c_str(),
                         f.listings < 0 ? "-" : (std::to_string(f.listings) + " times").c_str());
             std::fflush(stdout);
         }

@@ -53,11 +53,15 @@ int main(int argc, char** argv) {
             const Figure json = Measure(bench::BenchFolders::Cli({"list", "--json"}), runs, lines);
             const Figure base = Measure({BENCH_CLI_BASELINE, folders.MapDir()}, runs, lines);
             if (firsts.empty()) firsts = {list, json};
-            std::printf(
-                "%8d  %10.2f %9.1f  %10.2f %9.1f  %10.2f %9.1f   growth %+.1f / %+.1f MiB (goal: at most "
-                "2)\n",
-                maps, list.milliseconds, list.peakMiB, json.milliseconds, json.peakMiB, base.milliseconds,
-                base.peakMiB, list.peakMiB - firsts[0].peakMiB, json.peakMiB - firsts[1].peakMiB);
+            std::printf("%8d  %10.2f %9s  %10.2f %9s  %10.2f %9s", maps, list.milliseconds,
+                        bench::MiBText(list.peakMiB).c_str(), json.milliseconds,
+                        bench::MiBText(json.peakMiB).c_str(), base.milliseconds,
+                        bench::MiBText(base.peakMiB).c_str());
+            if (list.peakMiB > 0) {
+                std::printf("   growth %+.1f / %+.1f MiB (goal: at most 2)", list.peakMiB - firsts[0].peakMiB,
+                            json.peakMiB - firsts[1].peakMiB);
+            }
+            std::printf("\n");
             std::fflush(stdout);
         }
         return 0;

@@ -61,8 +61,9 @@ Figures Compare(const bench::BenchFolders& folders, const std::string& expected,
 std::string Count(int count) { return count < 0 ? "-" : std::to_string(count); }
 
 void Print(int maps, const char* name, const Figures& f) {
-    std::printf("%8d  %-22s %10.2f %10.2f %6.2f  %8.1f  %10s  %s\n", maps, name, f.ours, f.baseline,
-                f.ours / f.baseline, f.peakMiB, Count(f.mostOpens).c_str(), Count(f.listings).c_str());
+    std::printf("%8d  %-22s %10.2f %10.2f %6.2f  %8s  %10s  %s\n", maps, name, f.ours, f.baseline,
+                f.ours / f.baseline, bench::MiBText(f.peakMiB).c_str(), Count(f.mostOpens).c_str(),
+                Count(f.listings).c_str());
     std::fflush(stdout);
 }
 
