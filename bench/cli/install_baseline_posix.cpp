@@ -1,14 +1,11 @@
-// The least code for what `pellorin-cli install NAME` does visibly, as two commands:
-//   copy SRC.ini SRC.bin DST.ini DST.bin: copies both files, each flushed to disk;
-//   check MAP.ini MAP.bin SLOT.ini SLOT.bin: tells whether the slot's files have the map's sizes
-//   and write times (what "in the slot already" is decided by).
+// The least code of the install baseline natively: read, write and fsync; stat.
+#include "bench/cli/install_baseline.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-
-namespace {
+#include <cstddef>
 
 bool CopyDurably(const char* source, const char* target) {
     const int in = open(source, O_RDONLY);
@@ -28,13 +25,4 @@ bool SameSizeAndTime(const char* a, const char* b) {
     struct stat first, second;
     return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_size == second.st_size &&
            first.st_mtim.tv_sec == second.st_mtim.tv_sec && first.st_mtim.tv_nsec == second.st_mtim.tv_nsec;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 6) return 2;
-    if (std::strcmp(argv[1], "copy") == 0)
-        return CopyDurably(argv[2], argv[4]) && CopyDurably(argv[3], argv[5]) ? 0 : 1;
-    return SameSizeAndTime(argv[2], argv[4]) && SameSizeAndTime(argv[3], argv[5]) ? 0 : 1;
 }

@@ -1,12 +1,7 @@
-// The least code for what `pellorin-cli install NAME` does visibly, on Windows, as two commands:
-//   copy SRC.ini SRC.bin DST.ini DST.bin: CopyFileA of both files, each then flushed to disk;
-//   check MAP.ini MAP.bin SLOT.ini SLOT.bin: tells whether the slot's files have the map's sizes
-//   and write times (what "in the slot already" is decided by).
+// The least code of the install baseline on Windows: CopyFileA and FlushFileBuffers; the attributes.
+#include "bench/cli/install_baseline.h"
+
 #include <windows.h>
-
-#include <cstring>
-
-namespace {
 
 bool CopyDurably(const char* source, const char* target) {
     if (!CopyFileA(source, target, FALSE)) return false;
@@ -23,13 +18,4 @@ bool SameSizeAndTime(const char* a, const char* b) {
            GetFileAttributesExA(b, GetFileExInfoStandard, &second) &&
            first.nFileSizeLow == second.nFileSizeLow && first.nFileSizeHigh == second.nFileSizeHigh &&
            CompareFileTime(&first.ftLastWriteTime, &second.ftLastWriteTime) == 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 6) return 2;
-    if (std::strcmp(argv[1], "copy") == 0)
-        return CopyDurably(argv[2], argv[4]) && CopyDurably(argv[3], argv[5]) ? 0 : 1;
-    return SameSizeAndTime(argv[2], argv[4]) && SameSizeAndTime(argv[3], argv[5]) ? 0 : 1;
 }
