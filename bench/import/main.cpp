@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/median.h"
-#include "maplib/map_importer.h"
+#include "maplib/import/map_importer.h"
 #include "tests/maplib/zip_builder.h"
 
 extern char** environ;
