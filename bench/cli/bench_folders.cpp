@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "bench/cli/bench_process.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/map_installer.h"
 
 namespace fs = std::filesystem;
 
