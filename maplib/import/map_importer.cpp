@@ -7,9 +7,13 @@
 #include <new>
 #include <optional>
 
-#include "maplib/map_dir_message.h"
 #include "maplib/import/map_importer_names.h"
 #include "maplib/import/map_importer_writer.h"
+#include "maplib/import/zip_file_source.h"
+#include "maplib/names/map_names.h"
+#include "maplib/names/messages.h"
+#include "maplib/names/text_codes.h"
+#include "maplib/platform/ansi_text.h"
 #include "maplib/platform/platform.h"
 #include "maplib/platform/system_error.h"
 #include "maplib/zip/zip_archive.h"
@@ -17,12 +21,16 @@
 
 namespace {
 
-using import_names::EndsWithIgnoringCase;
 using import_names::FileNameStart;
 using import_names::IsWindowsFileName;
-using import_names::ListShows;
-using import_names::LowerAscii;
 using import_names::PointsOutside;
+using text_codes::LowerAscii;
+
+bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
+    return text_codes::EndsWithIgnoringAsciiCase(text, suffix);
+}
+
+bool ListShows(const std::string& base) { return !map_names::IsHidden(base + map_names::kIniExtension); }
 
 class Importer {
 public:
@@ -50,10 +58,10 @@ private:
         const std::size_t nameStart = FileNameStart(path);
         const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart - 1);
         if (!platform::FileExists(path)) {
-            return Refuse(MapImporter::kUnreadableText, {path, SystemErrorText(LastSystemError())});
+            return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
         }
         // Both names as the folder spells them, whatever case the path was given in.
-        const FolderNames folderNames(folder);
+        const map_names::FolderNames folderNames(folder);
         const std::string name = folderNames.Resolve(path.substr(nameStart));
         const std::string base = name.substr(0, name.size() - 4);
         const bool isIni = EndsWithIgnoringCase(name, ".ini");
@@ -84,7 +92,7 @@ private:
     void ImportArchive(const std::string& path) {
         ZipFileSource source;
         if (!platform::FileExists(path)) {
-            return Refuse(MapImporter::kUnreadableText, {path, SystemErrorText(LastSystemError())});
+            return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
         }
         if (!source.Open(path)) return Refuse(MapImporter::kUnreadableText, {path, "it could not be opened"});
         const ZipDirectory directory = ReadZipDirectory(source);
@@ -95,14 +103,11 @@ private:
         std::map<std::string, int> landings;
         for (const ArchivePair& pair : pairs) {
             if (!pair.name) continue;
-            std::string key = *pair.name;
-            platform::LowerCase(key);
-            ++landings[key];
+            ++landings[map_names::Folded(*pair.name)];
         }
         for (const ArchivePair& pair : pairs) {
-            std::string key = pair.name.value_or("");
-            platform::LowerCase(key);
-            const bool sameName = pair.ambiguous || (pair.name && landings[key] > 1);
+            const bool sameName =
+                pair.ambiguous || (pair.name && landings[map_names::Folded(*pair.name)] > 1);
             ImportArchivePair(source, path, pair, sameName);
         }
         m_writer.PlaceStaged();
@@ -135,8 +140,8 @@ private:
             const std::string& raw = pair.ini->name;
             const std::string rawBase = raw.substr(FileNameStart(raw), raw.size() - 4 - FileNameStart(raw));
             const auto decoded = zip_text::Decode(rawBase, pair.ini->utf8);
-            if (decoded) pair.name = zip_text::ToAnsi(*decoded);
-            pair.shownName = decoded ? zip_text::ToAnsiForDisplay(*decoded) : rawBase;
+            if (decoded) pair.name = platform::ToAnsi(*decoded);
+            pair.shownName = decoded ? platform::ToAnsiForDisplay(*decoded) : rawBase;
             if (pair.shownName.empty()) pair.shownName = ShownMemberName(*pair.ini);
         }
         return pairs;
@@ -144,7 +149,7 @@ private:
 
     static std::string ShownMemberName(const ZipMember& member) {
         const auto decoded = zip_text::Decode(member.name, member.utf8);
-        return decoded ? zip_text::ToAnsiForDisplay(*decoded) : member.name;
+        return decoded ? platform::ToAnsiForDisplay(*decoded) : member.name;
     }
 
     void ImportArchivePair(ZipSource& source, const std::string& archive, const ArchivePair& pair,

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include "maplib/platform/file_bytes.h"
 #include "maplib/platform/file.h"
+#include "maplib/platform/file_bytes.h"
 #include "maplib/platform/platform.h"
-#include "maplib/platform/system_error.h"
 
 namespace {
 
@@ -19,34 +18,11 @@ bool SameAs(const PairFile& file, const std::string& path) {
 }
 
 bool WriteTo(const PairFile& file, const std::string& path) {
-    return file.sourcePath.empty() ? import_files::WriteFile(path, file.bytes)
+    return file.sourcePath.empty() ? platform::WriteFileUnflushed(path, file.bytes)
                                    : platform::CopyFileDurably(file.sourcePath, path);
 }
 
 }  // namespace
-
-FolderNames::FolderNames(const std::string& dir) {
-    platform::FolderListing listing(dir, "");
-    for (std::string name; listing.Next(name);) {
-        if (name != "." && name != "..") Add(name);
-    }
-}
-
-void FolderNames::Add(const std::string& name) {
-    m_exact.insert(name);
-    m_folded.emplace(Folded(name), name);
-}
-
-std::string FolderNames::Resolve(const std::string& name) const {
-    if (m_exact.count(name)) return name;
-    const auto found = m_folded.find(Folded(name));
-    return found == m_folded.end() ? name : found->second;
-}
-
-std::string FolderNames::Folded(std::string name) {
-    platform::LowerCase(name);
-    return name;
-}
 
 MapPairWriter::MapPairWriter(const std::string& mapDir, const MapImporter::ReplaceQuestion& askReplace,
                              MapImporter::Result& result)
@@ -81,14 +57,14 @@ void MapPairWriter::Stage(const std::string& base, const PairFile& ini, const Pa
         }
         for (const auto& [exists, target] :
              {std::pair{iniExists, staged.iniTarget}, {staged.binExists, staged.binTarget}}) {
-            if (exists && !platform::CanDelete(target)) return WriteFailed(base, LastSystemError());
+            if (exists && !platform::CanDelete(target)) return WriteFailed(base, SystemError::Last(target));
         }
     }
     staged.binTemporary = staged.binTarget + kTemporarySuffix;
     staged.iniTemporary = staged.iniTarget + kTemporarySuffix;
     for (const auto& [file, path] : {std::pair{&bin, staged.binTemporary}, {&ini, staged.iniTemporary}}) {
         m_temporary.insert(path);
-        if (!WriteTo(*file, path)) return WriteFailed(base, LastSystemError());
+        if (!WriteTo(*file, path)) return WriteFailed(base, SystemError::Last(path));
     }
     staged.iniExists = iniExists;
     staged.iniBackup = staged.iniTarget + kBackupSuffix;
@@ -100,8 +76,8 @@ void MapPairWriter::Stage(const std::string& base, const PairFile& ini, const Pa
 void MapPairWriter::PlaceStaged() {
     std::vector<std::string> placed;
     for (const StagedPair& staged : m_staged) {
-        if (!import_files::FlushFile(staged.binTemporary) || !import_files::FlushFile(staged.iniTemporary)) {
-            Unstage(staged.base, LastSystemError());
+        if (!platform::FlushFile(staged.binTemporary) || !platform::FlushFile(staged.iniTemporary)) {
+            Unstage(staged.base, SystemError::Last());
             continue;
         }
         if (const auto error = Place(staged)) {
@@ -118,14 +94,14 @@ void MapPairWriter::PlaceStaged() {
         placed.push_back(staged.base);
     }
     if (!placed.empty() && !platform::FlushFolder(m_mapDir)) {
-        const unsigned long error = LastSystemError();
+        const SystemError error = SystemError::Last(m_mapDir);
         for (const std::string& base : placed) Unstage(base, error);
     }
     m_staged.clear();
     RemoveTemporaryFiles();
 }
 
-std::optional<unsigned long> MapPairWriter::Place(const StagedPair& staged) {
+std::optional<SystemError> MapPairWriter::Place(const StagedPair& staged) {
     struct Move {
         std::string from, to;
     };
@@ -136,7 +112,7 @@ std::optional<unsigned long> MapPairWriter::Place(const StagedPair& staged) {
     moves.push_back({staged.iniTemporary, staged.iniTarget});
     for (std::size_t done = 0; done < moves.size(); ++done) {
         if (platform::MoveFileOver(moves[done].from, moves[done].to)) continue;
-        const unsigned long error = LastSystemError();
+        const SystemError error = SystemError::Last(moves[done].to);
         // Best effort; a saved copy that cannot be put back stays, as it is then the only one.
         while (done-- > 0) platform::MoveFileOver(moves[done].to, moves[done].from);
         return error;
@@ -144,14 +120,13 @@ std::optional<unsigned long> MapPairWriter::Place(const StagedPair& staged) {
     return std::nullopt;
 }
 
-void MapPairWriter::Unstage(const std::string& base, unsigned long error) {
+void MapPairWriter::Unstage(const std::string& base, const SystemError& error) {
     auto& imported = m_result.importedBases;
     const auto last = std::find(imported.rbegin(), imported.rend(), base);
     if (last != imported.rend()) imported.erase(std::next(last).base());
     WriteFailed(base, error);
 }
 
-void MapPairWriter::WriteFailed(const std::string& base, unsigned long error) {
-    m_result.refusals.push_back(
-        MapImporter::Text(MapImporter::kWriteFailedText, {base, SystemErrorText(error)}));
+void MapPairWriter::WriteFailed(const std::string& base, const SystemError& error) {
+    m_result.refusals.push_back(MapImporter::Text(MapImporter::kWriteFailedText, {base, error.text}));
 }

@@ -2,30 +2,14 @@
 // with other bytes is replaced only when the player says so, and every pair is written under
 // temporary names, flushed and moved into place, so that the folder never shows half a pair.
 #pragma once
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "maplib/import/map_importer.h"
-
-// The names in a folder, read once rather than once per file, matched as the platform's
-// ResolveName matches them: the exact name first, else one that differs only in case.
-class FolderNames {
-public:
-    explicit FolderNames(const std::string& dir);
-    void Add(const std::string& name);
-    // The existing entry's name, or name itself when no entry matches.
-    std::string Resolve(const std::string& name) const;
-    bool Contains(const std::string& name) const { return m_exact.count(name) != 0; }
-
-private:
-    static std::string Folded(std::string name);
-
-    std::set<std::string> m_exact;
-    std::map<std::string, std::string> m_folded;
-};
+#include "maplib/names/map_names.h"
+#include "maplib/platform/system_error.h"
 
 // The new contents of one file of a pair: bytes taken from an archive, or a loose file to copy.
 struct PairFile {
@@ -65,17 +49,17 @@ private:
     // shows a map by its ini file, so whenever the moves stop it shows the earlier pair whole, no
     // pair, or the new pair whole, never a new bin file beside an earlier ini file. A failed move
     // puts back what moved and gives the system error of the failure.
-    std::optional<unsigned long> Place(const StagedPair& staged);
+    std::optional<SystemError> Place(const StagedPair& staged);
 
     // Takes back a staged pair that could not be placed: not imported after all.
-    void Unstage(const std::string& base, unsigned long error);
-    void WriteFailed(const std::string& base, unsigned long error);
+    void Unstage(const std::string& base, const SystemError& error);
+    void WriteFailed(const std::string& base, const SystemError& error);
     void RemoveTemporaryFiles();
 
     const std::string& m_mapDir;
     const MapImporter::ReplaceQuestion& m_askReplace;
     MapImporter::Result& m_result;
-    FolderNames m_folderNames;
+    map_names::FolderNames m_folderNames;
     std::vector<StagedPair> m_staged;   // the pairs staged since the last PlaceStaged
     std::set<std::string> m_temporary;  // temporary files made and not yet moved into place
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 struct SlotJournal {
-    enum class Kind { Install, Remove };
+    enum class Kind { Install, Kill };  // stored as "install" and "remove"
     struct File {
         std::string slotName;       // the slot file's name in the game folder, as it is spelled there
         std::string source;         // install: the map file copied in
@@ -35,7 +35,7 @@ std::string AsideName(std::size_t file);
 
 }  // namespace slot_files
 
-// Writes the journal durably and whole: to a temporary name, flushed, then renamed into place.
+// Writes the journal durably and whole: to a temporary name, flushed, then moved into place.
 bool WriteJournal(const std::string& exeDir, const SlotJournal& journal);
 // Deletes the journal, and a temporary one a write left; false when one stays.
 bool DeleteJournal(const std::string& exeDir);
