@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "bench/cli/bench_process.h"
-#include "maplib/slot/map_installer.h"
+#include "maplib/names/slot_names.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +34,7 @@ std::vector<std::string> BenchFolders::Cli(const std::vector<std::string>& argum
 }
 
 std::string BenchFolders::SlotFile(const char* extension) const {
-    return (m_root / "game" / (std::string(MapInstaller::kSlotName) + extension)).string();
+    return (m_root / "game" / (std::string(slot_names::kSlotName) + extension)).string();
 }
 
 std::string BenchFolders::MapName(int i) {
