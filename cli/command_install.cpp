@@ -37,12 +37,17 @@ int RunInstall(const std::string& wanted) {
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, Needs::Both)) return *refused;
-    const MapListing listing = ListMaps(folders.mapDir);
-    if (!listing.readError.empty()) return Report(kExitFailed, listing.readError);
-    const std::vector<std::size_t> found = FindMaps(listing.maps, wanted);
-    if (found.size() != 1) return RefuseLookup(listing.maps, found, wanted);
-
-    const ListedMap& map = listing.maps[found.front()];
+    // A map named by its files' exact base name needs no listing, so that it installs as quickly
+    // from a folder of any size; the other names are looked up in the listing.
+    std::optional<ListedMap> named = MapOfFileBase(folders.mapDir, wanted);
+    if (!named) {
+        const MapListing listing = ListMaps(folders.mapDir);
+        if (!listing.readError.empty()) return Report(kExitFailed, listing.readError);
+        const std::vector<std::size_t> found = FindMaps(listing.maps, wanted);
+        if (found.size() != 1) return RefuseLookup(listing.maps, found, wanted);
+        named = listing.maps[found.front()];
+    }
+    const ListedMap& map = *named;
     const InstallOutcome outcome = MapInstaller::Install({map.entry, map.fileBase}, store.LoadCurrentMap(),
                                                          false, folders.mapDir, folders.exeDir, store);
     switch (outcome.kind) {

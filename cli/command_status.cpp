@@ -2,6 +2,7 @@
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/slot_state.h"
+#include "maplib/platform/hashing_error.h"
 #include "maplib/slot/map_installer.h"
 
 namespace {
@@ -40,6 +41,10 @@ int RunStatus() {
         Say("Slot:        being changed");
         return Report(kExitBusy, kBusyText);
     }
-    Say("Slot:        " + SlotText(ReadSlot(folders.mapDir, folders.exeDir, store)));
+    try {
+        Say("Slot:        " + SlotText(ReadSlot(folders.mapDir, folders.exeDir, store)));
+    } catch (const platform::HashingError& error) {
+        return Report(kExitFailed, error.what());
+    }
     return kExitDone;
 }

@@ -35,3 +35,17 @@ std::string UserTextOfFileName(const std::string& name) {
 }
 
 std::string Utf8OfUserText(const std::string& text) { return text; }
+
+std::vector<std::string> FileNamesOfUserText(const std::string& text) {
+    const auto codes = text_codes::DecodeUtf8(text);
+    if (!codes) return {};
+    std::vector<std::string> names = {text};
+    std::string ansi;
+    for (const char32_t code : *codes) {
+        const auto byte = text_codes::Cp1252OfCodePoint(code);
+        if (!byte) return names;
+        ansi += *byte;
+    }
+    if (!text_codes::IsUtf8(ansi)) names.push_back(ansi);
+    return names;
+}

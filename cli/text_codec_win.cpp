@@ -17,6 +17,8 @@ std::string UserTextOfAnsi(const std::string& ansi) { return ansi; }
 
 std::string UserTextOfFileName(const std::string& name) { return name; }
 
+std::vector<std::string> FileNamesOfUserText(const std::string& text) { return {text}; }
+
 std::string Utf8OfUserText(const std::string& text) {
     const std::wstring wide = WideText(CP_ACP, text);
     if (wide.empty()) return {};
