@@ -1,5 +1,5 @@
-// Comparing map files with the slot's: the first comparison reads both side by side, as cmp does,
-// hashing the slot's bytes; later ones hash the map's file alone.
+// Comparing map files with the slot's: the first comparison reads both side by side, as cmp does;
+// later ones hash the map's file alone.
 #include "maplib/slot/slot_contents.h"
 
 #include <cstring>
@@ -23,29 +23,26 @@ bool ReadBlock(platform::File& file, char* buffer, std::size_t size, std::size_t
     return true;
 }
 
-// The digest of the slot file, read to its end, and whether the map's file (when open) holds the
-// same bytes; it is read only while they are equal, its bytes given to the title reader.
-std::optional<platform::Sha256Digest> CompareHashing(const std::string& slotPath, platform::File& map,
-                                                     TitleReader* title, bool& same) {
+// Whether the map's file (when open) holds the slot file's bytes, read side by side while they are
+// equal, the map's bytes given to the title reader. With a hash, the slot's file is read to its end
+// into it, and its digest set (left empty when the slot's file cannot be read).
+bool Compare(const std::string& slotPath, platform::File& map, TitleReader* title, platform::Sha256* hash,
+             std::optional<platform::Sha256Digest>& digest) {
     platform::File slot = platform::File::OpenForRead(slotPath);
-    same = false;
-    if (!slot.IsOpen()) return std::nullopt;
-    same = map.IsOpen();
-    platform::Sha256 hash;
+    if (!slot.IsOpen()) return false;
+    bool same = map.IsOpen();
     std::vector<char> slotBlock(kBlockSize), mapBlock(kBlockSize);
-    for (std::size_t count = kBlockSize; count == kBlockSize;) {
-        if (!ReadBlock(slot, slotBlock.data(), kBlockSize, count)) {
-            same = false;
-            return std::nullopt;
-        }
-        hash.Add(slotBlock.data(), count);
+    for (std::size_t count = kBlockSize; count == kBlockSize && (same || hash);) {
+        if (!ReadBlock(slot, slotBlock.data(), kBlockSize, count)) return false;
+        if (hash) hash->Add(slotBlock.data(), count);
         if (!same) continue;
         std::size_t mapCount = 0;
         same = ReadBlock(map, mapBlock.data(), kBlockSize, mapCount) && mapCount == count &&
                std::memcmp(slotBlock.data(), mapBlock.data(), count) == 0;
         if (same && title) title->Take(mapBlock.data(), mapCount);
     }
-    return hash.Finish();
+    if (hash) digest = hash->Finish();
+    return same;
 }
 
 // The digest of a map's file; its bytes also go to the title reader.
@@ -71,7 +68,7 @@ bool HasSize(const std::string& path, std::uint64_t size) {
 
 SlotContents::SlotContents(const std::string& ini, const std::string& bin, std::uint64_t iniSize,
                            std::uint64_t binSize)
-    : m_ini{ini, iniSize, false, std::nullopt}, m_bin{bin, binSize, false, std::nullopt} {}
+    : m_ini{ini, iniSize, true}, m_bin{bin, binSize, false} {}
 
 bool SlotContents::HeldBy(const std::string& ini, const std::string& bin, std::optional<std::string>& title) {
     if (!HasSize(ini, m_ini.size) || !HasSize(bin, m_bin.size)) return false;
@@ -82,12 +79,19 @@ bool SlotContents::HeldBy(const std::string& ini, const std::string& bin, std::o
 }
 
 bool SlotContents::Holds(SlotFile& slot, const std::string& map, TitleReader* title) {
-    if (!slot.read) {
-        slot.read = true;
+    if (!slot.compared) {
+        slot.compared = true;
         platform::File file = platform::File::OpenForRead(map);
-        bool same = false;
-        slot.digest = CompareHashing(slot.path, file, title, same);
-        return same;
+        std::optional<platform::Sha256> hash;
+        if (slot.hashWhileComparing) {
+            hash.emplace();
+            slot.hashed = true;
+        }
+        return Compare(slot.path, file, title, hash ? &*hash : nullptr, slot.digest);
+    }
+    if (!slot.hashed) {
+        slot.hashed = true;
+        slot.digest = Hashed(slot.path, nullptr);
     }
     return slot.digest && Hashed(map, title) == slot.digest;
 }

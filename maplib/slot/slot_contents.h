@@ -1,6 +1,10 @@
-// Telling which map's two files hold the bytes of the slot's two files, reading every file at
-// most once: each slot file is hashed (SHA-256) as it is compared with the first map that needs
-// it, and every later map of the slot's sizes is hashed and its digests compared.
+// Telling which map's two files hold the bytes of the slot's two files, reading each map's files
+// at most once: each slot file is compared side by side with the first map that needs it, as cmp
+// does, and every later map of the slot's sizes is hashed (SHA-256) and its digests compared with
+// the slot's. The slot's .ini is hashed as it is compared, so a map with another .ini (nearly every
+// map) never makes the slot's files be read again; its .bin, by far the larger, is hashed only when
+// a later map has the slot's .ini bytes, so the usual case, the recorded map in the slot, costs one
+// comparison of each file.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -25,8 +29,10 @@ private:
     struct SlotFile {
         std::string path;
         std::uint64_t size;
-        bool read = false;                             // hashed, or tried to
-        std::optional<platform::Sha256Digest> digest;  // nothing when it could not be read
+        bool hashWhileComparing;
+        bool compared = false;                                        // with the first map that needed it
+        bool hashed = false;                                          // or tried to be
+        std::optional<platform::Sha256Digest> digest = std::nullopt;  // nothing when it could not be read
     };
 
     // Whether the map's file holds the slot file's bytes; its bytes go to the title reader.
