@@ -1,7 +1,8 @@
-// Outside Windows the user's text is UTF-8: titles are converted from Windows-1252; file names
-// are kept when they are UTF-8 already, else read as Windows-1252 too.
+// Outside Windows the user's text is UTF-8: what is well-formed UTF-8 already (file names, text
+// typed or converted before) stays, every other byte is read as Windows-1252 (titles).
 #include "cli/text_codec.h"
 
+#include "cli/text_escape.h"
 #include "maplib/names/text_codes.h"
 
 namespace {
@@ -19,33 +20,55 @@ void AppendUtf8(std::string& text, char32_t code) {
     }
 }
 
+std::string Converted(const std::string& text, bool escaped) {
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        text_codes::Utf8Sequence character = text_codes::Utf8SequenceAt(text, i);
+        const bool utf8 = character.length != 0;
+        if (!utf8) character = {1, text_codes::CodePointOfCp1252(static_cast<unsigned char>(text[i]))};
+        if (escaped && IsEscapedControl(character.code)) {
+            converted += EscapedByte(static_cast<unsigned char>(character.code));
+        } else if (utf8) {
+            converted.append(text, i, character.length);
+        } else {
+            AppendUtf8(converted, character.code);
+        }
+        i += character.length;
+    }
+    return converted;
+}
+
 }  // namespace
 
-std::string UserTextOfAnsi(const std::string& ansi) {
-    std::string text;
-    text.reserve(ansi.size());
-    for (const char c : ansi) {
-        AppendUtf8(text, text_codes::CodePointOfCp1252(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
+std::string UserText(const std::string& text) { return Converted(text, false); }
 
-std::string UserTextOfFileName(const std::string& name) {
-    return text_codes::IsUtf8(name) ? name : UserTextOfAnsi(name);
-}
+std::string ShownText(const std::string& text) { return Converted(text, true); }
 
 std::string Utf8OfUserText(const std::string& text) { return text; }
 
 std::vector<std::string> FileNamesOfUserText(const std::string& text) {
-    const auto codes = text_codes::DecodeUtf8(text);
-    if (!codes) return {};
-    std::vector<std::string> names = {text};
-    std::string ansi;
-    for (const char32_t code : *codes) {
-        const auto byte = text_codes::Cp1252OfCodePoint(code);
-        if (!byte) return names;
-        ansi += *byte;
+    const std::size_t kMostChoices = 4;  // sixteen spellings at most
+    std::vector<std::string> names = {""};
+    std::size_t choices = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const text_codes::Utf8Sequence character = text_codes::Utf8SequenceAt(text, i);
+        if (character.length == 0) return {};
+        const std::string own = text.substr(i, character.length);
+        i += character.length;
+        const auto byte = character.length > 1 ? text_codes::Cp1252OfCodePoint(character.code) : std::nullopt;
+        if (byte && ++choices > kMostChoices) return {};
+        std::vector<std::string> spelled;
+        for (const std::string& name : names) {
+            spelled.push_back(name + own);
+            if (byte) spelled.push_back(name + *byte);
+        }
+        names = std::move(spelled);
     }
-    if (!text_codes::IsUtf8(ansi)) names.push_back(ansi);
-    return names;
+    // Windows-1252 bytes side by side may make a UTF-8 sequence, which shows as another text.
+    std::vector<std::string> shown;
+    for (const std::string& name : names) {
+        if (UserText(name) == text) shown.push_back(name);
+    }
+    return shown;
 }

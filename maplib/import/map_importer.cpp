@@ -52,14 +52,16 @@ private:
     void Refuse(const char* text, const std::vector<std::string>& names) {
         m_result.refusals.push_back(MapImporter::Text(text, names));
     }
+    void RefuseUnreadable(const std::string& path, const std::string& reason) {
+        m_result.fileFailed = true;
+        Refuse(MapImporter::kUnreadableText, {path, reason});
+    }
 
     // A loose .ini or .bin: its partner of the same base name in the same folder.
     void ImportLoose(const std::string& path) {
         const std::size_t nameStart = FileNameStart(path);
         const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart - 1);
-        if (!platform::FileExists(path)) {
-            return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
-        }
+        if (!platform::FileExists(path)) return RefuseUnreadable(path, SystemError::Last(path).text);
         // Both names as the folder spells them, whatever case the path was given in.
         const map_names::FolderNames folderNames(folder);
         const std::string name = folderNames.Resolve(path.substr(nameStart));
@@ -91,10 +93,8 @@ private:
 
     void ImportArchive(const std::string& path) {
         ZipFileSource source;
-        if (!platform::FileExists(path)) {
-            return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
-        }
-        if (!source.Open(path)) return Refuse(MapImporter::kUnreadableText, {path, "it could not be opened"});
+        if (!platform::FileExists(path)) return RefuseUnreadable(path, SystemError::Last(path).text);
+        if (!source.Open(path)) return RefuseUnreadable(path, "it could not be opened");
         const ZipDirectory directory = ReadZipDirectory(source);
         if (!directory.ok) return Refuse(MapImporter::kBrokenArchiveText, {path, directory.problem});
 

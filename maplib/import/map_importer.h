@@ -19,6 +19,7 @@ public:
         std::vector<std::string> importedBases;  // the pairs written or found identical, in input order
         std::vector<std::string> refusals;       // one clear message per refused file or map (names it)
         std::vector<std::string> keptBases;      // pairs the player chose to keep (answered No)
+        bool fileFailed = false;  // a file could not be read or written (a refusal says which and why)
     };
 
     // What one pair taken from an archive may inflate to; loose files have no limit.

@@ -128,5 +128,6 @@ void MapPairWriter::Unstage(const std::string& base, const SystemError& error) {
 }
 
 void MapPairWriter::WriteFailed(const std::string& base, const SystemError& error) {
+    m_result.fileFailed = true;
     m_result.refusals.push_back(MapImporter::Text(MapImporter::kWriteFailedText, {base, error.text}));
 }
