@@ -46,7 +46,10 @@ BOOL CMapApp::InitInstance() {
     // which repairs first.
     SettingsStore store;
     const std::string exeDir = store.LoadFolders().exeDir;
-    if (!exeDir.empty()) MapInstaller::Repair(exeDir, store);
+    // A journal it did not write is put aside unread, and the player is told.
+    std::string failure;
+    if (MapInstaller::Repair(exeDir, store, &failure) == MapInstaller::RepairResult::JournalRejected)
+        AfxMessageBox(failure.c_str(), MB_OK);
 
     const ComApartment apartment;  // before the dialog, and left after it
     CMapDlg dlg;

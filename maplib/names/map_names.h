@@ -3,11 +3,14 @@
 // with; and finding a name among others as the file system finds it.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "maplib/platform/sha256.h"
 
 // Display text of one map: lower-case base name, then "  :  " and the title when there is one.
 using MapEntry = std::string;
@@ -41,6 +44,12 @@ std::vector<std::size_t> FindByName(const std::vector<std::string>& names, const
 // is none, or when more than one file could carry the base name (its extension spelled in other
 // letter cases, or a file system that ignores case outside Windows), which only a listing tells.
 std::optional<std::string> IniFileOfBase(const std::string& dir, const std::string& fileBase);
+
+// The positions, among count maps, of those whose fingerprint has the code (in codes::CodeOf's
+// form); each fingerprint is asked of fingerprintOf, which gives nothing for a map that has none.
+std::vector<std::size_t> FindByCode(
+    std::size_t count, const std::function<std::optional<platform::Sha256Digest>(std::size_t)>& fingerprintOf,
+    const std::string& code);
 
 // The path of the entry in dir named name: on Windows, whose file systems compare names without
 // regard to case, the name as it is; elsewhere the entry of exactly that name, else the first
