@@ -7,17 +7,24 @@
 #include "cli/text_escape.h"
 #include "maplib/slot/map_installer.h"
 
+#include <optional>
+
 int RunInstall(const std::string& wanted, bool byCode) {
     SettingsStore store;
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, Needs::Both)) return *refused;
-    const MapListing listing = ListMaps(folders.mapDir);
-    if (!listing.readError.empty()) return Report(kExitFailed, listing.readError);
-    const MapChoice choice = ChooseMap(listing, folders.mapDir, wanted, byCode);
-    if (!choice.index) return choice.exitCode;
-
-    const ListedMap& map = listing.maps[*choice.index];
+    // A map named by its files' exact base name needs no listing, so that it installs as quickly
+    // from a folder of any size; the other names, and codes, are looked up in the listing.
+    std::optional<ListedMap> named = byCode ? std::nullopt : MapOfFileBase(folders.mapDir, wanted);
+    if (!named) {
+        const MapListing listing = ListMaps(folders.mapDir);
+        if (!listing.readError.empty()) return Report(kExitFailed, listing.readError);
+        const MapChoice choice = ChooseMap(listing, folders.mapDir, wanted, byCode);
+        if (!choice.index) return choice.exitCode;
+        named = listing.maps[*choice.index];
+    }
+    const ListedMap& map = *named;
     NoticeWaitForGameFolder(folders.exeDir);
     const InstallOutcome outcome = MapInstaller::Install({map.entry, map.fileBase}, store.LoadCurrentMap(),
                                                          false, folders.mapDir, folders.exeDir, store);

@@ -8,6 +8,7 @@
 #include "cli/text_escape.h"
 #include "maplib/codes/map_code.h"
 #include "maplib/codes/slot_code.h"
+#include "maplib/platform/hashing_error.h"
 #include "maplib/platform/system_error.h"
 #include "maplib/slot/map_installer.h"
 
@@ -77,7 +78,11 @@ int RunStatus() {
         Say("Slot:        being changed");
         return Report(kExitBusy, kBusyText);
     }
-    Say("Slot:        " + SlotText(ReadSlot(folders.mapDir, folders.exeDir, store)));
+    try {
+        Say("Slot:        " + SlotText(ReadSlot(folders.mapDir, folders.exeDir, store)));
+    } catch (const platform::HashingError& error) {
+        return Report(kExitFailed, error.what());
+    }
     Say("Slot code:   " + SlotCodeText(folders, store));
     if (repair == MapInstaller::RepairResult::JournalRejected) return Report(kExitFailed, failure);
     return kExitDone;

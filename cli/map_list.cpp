@@ -3,6 +3,7 @@
 
 #include "cli/progress.h"
 #include "cli/text_codec.h"
+#include "maplib/platform/platform.h"
 #include "maplib/platform/system_error.h"
 
 namespace {
@@ -39,11 +40,32 @@ std::string ForEachMap(const std::string& mapDir, const std::function<void(const
         progress.Update(++count);
     };
     try {
-        MapCatalog::Scan(mapDir, onEntry);
+        MapCatalog::ForEach(mapDir, onEntry);
     } catch (const FileReadError& error) {
         return error.what();
     }
     return {};
+}
+
+std::optional<ListedMap> MapOfFileBase(const std::string& mapDir, const std::string& userText) {
+    if (userText.empty()) return std::nullopt;  // names no map
+    std::optional<std::string> iniName;
+    for (const std::string& fileBase : FileNamesOfUserText(userText)) {
+        const auto found = map_names::IniFileOfBase(mapDir, fileBase);
+        if (!found) continue;
+        if (iniName) return std::nullopt;  // two files show as the text
+        iniName = found;
+    }
+    if (!iniName || map_names::IsHidden(*iniName)) return std::nullopt;
+    ListedMap map;
+    try {
+        map.title = MapCatalog::ReadTitle(platform::JoinPath(mapDir, *iniName));
+    } catch (const FileReadError&) {
+        return std::nullopt;
+    }
+    map.entry = map_names::EntryOf(*iniName, map.title);
+    map.fileBase = map_names::FileBaseOf(*iniName);
+    return map;
 }
 
 MapListing ListMaps(const std::string& mapDir) {

@@ -29,3 +29,7 @@ std::string ForEachMap(const std::string& mapDir, const std::function<void(const
                        bool showProgress = true);
 // The same, kept.
 MapListing ListMaps(const std::string& mapDir);
+// The map whose files' base name is exactly the text, as the listing would give it, found without
+// listing the folder; nothing when no map has that base name, when several may have it, when it is
+// left out of the list, or when its .ini cannot be read (a listing then tells why).
+std::optional<ListedMap> MapOfFileBase(const std::string& mapDir, const std::string& userText);

@@ -15,6 +15,7 @@ struct SlotState {
 std::string RecordedFileBase(const SettingsStore& store);
 
 // Compares the slot with the recorded map first (the stored identity, else the file named by
-// Current Map), then only with maps whose two files have the sizes of the slot's, so that it
-// stays quick with thousands of maps and large .bin files.
+// Current Map), without listing the folder, then only with maps whose two files have the sizes of
+// the slot's, so that it stays quick with thousands of maps and large .bin files. Every file is
+// read at most once (see SlotContents).
 SlotState ReadSlot(const std::string& mapDir, const std::string& exeDir, const SettingsStore& store);

@@ -3,6 +3,7 @@
 // ANSI code page (Windows-1252 outside Windows), file names as the file system spells them.
 #pragma once
 #include <string>
+#include <vector>
 
 // The text in the user's form. Outside Windows a well-formed UTF-8 sequence stays as it is and
 // every other byte is read as Windows-1252, so that a message holding a UTF-8 file name and a
@@ -13,3 +14,8 @@ std::string UserText(const std::string& text);
 std::string ShownText(const std::string& text);
 // User text as UTF-8 (JSON).
 std::string Utf8OfUserText(const std::string& text);
+// The file names that show as the text: on Windows the text itself; elsewhere each spelling with
+// every character in its own UTF-8 bytes or its Windows-1252 byte that shows as the text. Empty
+// when none does, or, outside Windows, when more than four characters outside ASCII leave too many
+// spellings to look up one by one (a listing then tells).
+std::vector<std::string> FileNamesOfUserText(const std::string& text);

@@ -46,3 +46,29 @@ std::string UserText(const std::string& text) { return Converted(text, false); }
 std::string ShownText(const std::string& text) { return Converted(text, true); }
 
 std::string Utf8OfUserText(const std::string& text) { return text; }
+
+std::vector<std::string> FileNamesOfUserText(const std::string& text) {
+    const std::size_t kMostChoices = 4;  // sixteen spellings at most
+    std::vector<std::string> names = {""};
+    std::size_t choices = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const text_codes::Utf8Sequence character = text_codes::Utf8SequenceAt(text, i);
+        if (character.length == 0) return {};
+        const std::string own = text.substr(i, character.length);
+        i += character.length;
+        const auto byte = character.length > 1 ? text_codes::Cp1252OfCodePoint(character.code) : std::nullopt;
+        if (byte && ++choices > kMostChoices) return {};
+        std::vector<std::string> spelled;
+        for (const std::string& name : names) {
+            spelled.push_back(name + own);
+            if (byte) spelled.push_back(name + *byte);
+        }
+        names = std::move(spelled);
+    }
+    // Windows-1252 bytes side by side may make a UTF-8 sequence, which shows as another text.
+    std::vector<std::string> shown;
+    for (const std::string& name : names) {
+        if (UserText(name) == text) shown.push_back(name);
+    }
+    return shown;
+}

@@ -47,6 +47,8 @@ std::string ShownText(const std::string& text) {
     return shown;
 }
 
+std::vector<std::string> FileNamesOfUserText(const std::string& text) { return {text}; }
+
 std::string Utf8OfUserText(const std::string& text) {
     const std::wstring wide = WideText(CP_ACP, text);
     if (wide.empty()) return {};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "maplib/map_title.h"
 #include "maplib/names/map_names.h"
 
 struct MapScan {
@@ -18,15 +19,17 @@ struct MapScan {
 class MapCatalog {
 public:
     static constexpr const char* kNoMapFiles = "No map files :-(";
-    static constexpr std::size_t kTitleLimit = 4096;            // longer titles are cut
-    static constexpr std::size_t kReadLimit = 4 * 1024 * 1024;  // "Name=" is looked for this far
+    static constexpr std::size_t kTitleLimit = TitleReader::kTitleLimit;  // longer titles are cut
+    static constexpr std::size_t kReadLimit = TitleReader::kReadLimit;    // "Name=" is looked for this far
 
+    using OnEntry = std::function<void(const MapEntry& entry, const std::string& fileBase)>;
     // Scans the folder. Each entry is handed to onEntry with its file base as soon as its file is
     // done, so a caller keeps what came before a read error (FileReadError, which ends the scan at
     // that file).
-    static MapScan Scan(
-        const std::string& mapDir,
-        const std::function<void(const MapEntry& entry, const std::string& fileBase)>& onEntry = {});
+    static MapScan Scan(const std::string& mapDir, const OnEntry& onEntry = {});
+    // The same, keeping nothing, so that memory does not grow with the folder; false when the
+    // folder yielded no file at all.
+    static bool ForEach(const std::string& mapDir, const OnEntry& onEntry);
     // The first line holding "Name=", without its first five characters, cut to kTitleLimit
     // characters; nothing when no such line starts and ends within the first kReadLimit bytes.
     // Reads with bounded memory whatever the file holds.

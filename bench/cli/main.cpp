@@ -2,34 +2,19 @@
 // from its start to its end, beside the least code that prints the same base names and titles
 // (bench_cli_baseline). Both outputs are checked to tell the same maps before anything is timed.
 // Usage: bench_cli [maps (10000)] [runs (15)]
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "bench/cli_map_folder.h"
+#include "bench/cli/bench_folders.h"
+#include "bench/cli/bench_process.h"
 #include "bench/median.h"
-#include "bench/run_program.h"
-
-namespace fs = std::filesystem;
 
 namespace {
-
-// A map of a few lines and a small .bin.
-void WriteMap(const fs::path& mapDir, int i) {
-    const std::string base = bench::CliMapFolder::BaseName(i);
-    bench::CliMapFolder::Write(mapDir / (base + ".ini"),
-                               "[Basic]\r\nAuthor=Bench\r\nName=Benchmark map number " + std::to_string(i) +
-                                   "\r\nPlayers=4\r\nSize=128x128\r\n\r\n[Waypoints]\r\nW1=10,20\r\n");
-    bench::CliMapFolder::Write(mapDir / (base + ".bin"), std::string(64, static_cast<char>(i)));
-}
 
 using Maps = std::vector<std::pair<std::string, std::string>>;  // base name and title, in order
 
@@ -57,22 +42,23 @@ int main(int argc, char** argv) {
     const int maps = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
     try {
-        const bench::CliMapFolder fixture("bench-cli", maps, WriteMap);
-        setenv("XDG_CONFIG_HOME", fixture.ConfigDir().c_str(), 1);
-        const std::vector<std::string> cli = {PELLORIN_CLI, "list", "--json"};
-        const std::vector<std::string> baseline = {BENCH_CLI_BASELINE, fixture.MapDir()};
+        const bench::BenchFolders folders("cli");
+        for (int i = 0; i < maps; ++i) folders.WriteMap(i);
+        folders.WriteSettings();
+        const std::vector<std::string> cli = bench::BenchFolders::Cli({"list", "--json"});
+        const std::vector<std::string> baseline = {BENCH_CLI_BASELINE, folders.MapDir()};
 
         // Warm the caches, and check that both tell the same maps in the same order.
-        const Maps told = FromJson(bench::RunProgram(cli).out);
-        if (told != FromBaseline(bench::RunProgram(baseline).out) ||
+        const Maps told = FromJson(bench::RunProcess(cli).out);
+        if (told != FromBaseline(bench::RunProcess(baseline).out) ||
             told.size() != static_cast<std::size_t>(maps)) {
             std::fprintf(stderr, "bench_cli: the two programs tell different maps\n");
             return 1;
         }
         std::vector<double> cliTimes, baselineTimes;
         for (int i = 0; i < runs; ++i) {  // alternating, so that both meet the same machine
-            cliTimes.push_back(bench::RunProgram(cli).milliseconds);
-            baselineTimes.push_back(bench::RunProgram(baseline).milliseconds);
+            cliTimes.push_back(bench::RunProcess(cli).milliseconds);
+            baselineTimes.push_back(bench::RunProcess(baseline).milliseconds);
         }
         const double cliMs = bench::Median(cliTimes), baselineMs = bench::Median(baselineTimes);
         std::printf("maps: %d, runs: %d (medians, whole processes, stdout read from a pipe)\n", maps, runs);

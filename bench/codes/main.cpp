@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/cli_map_folder.h"
+#include "bench/cli/bench_folders.h"
+#include "bench/cli/bench_process.h"
 #include "bench/median.h"
-#include "bench/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -28,15 +28,15 @@ namespace {
 constexpr std::size_t kMapBytes = 100 * 1000;  // .ini and .bin together
 
 // A map of 100 KB, written an hour ago; its file names are added to names.
-void WriteMap(const fs::path& mapDir, int i, std::vector<std::string>& names) {
-    const std::string base = bench::CliMapFolder::BaseName(i);
+void WriteMap(const bench::BenchFolders& folders, int i, std::vector<std::string>& names) {
+    const std::string base = bench::BenchFolders::MapName(i);
     const std::string ini =
         "[Basic]\r\nAuthor=Bench\r\nName=Benchmark map number " + std::to_string(i) + "\r\nPlayers=4\r\n";
     std::string bin(kMapBytes - ini.size(), '\0');
     for (std::size_t at = 0; at < bin.size(); ++at) bin[at] = static_cast<char>((at * 31 + i) >> 3);
     for (const auto& [name, bytes] : {std::pair{base + ".ini", ini}, std::pair{base + ".bin", bin}}) {
-        bench::CliMapFolder::Write(mapDir / name, bytes);
-        fs::last_write_time(mapDir / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        folders.WriteFile(folders.MapFile(name), bytes);
+        fs::last_write_time(folders.MapFile(name), fs::file_time_type::clock::now() - std::chrono::hours(1));
         names.push_back(name);
     }
 }
@@ -78,29 +78,29 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
     try {
         std::vector<std::string> names;  // of the files, in the map folder
-        const bench::CliMapFolder fixture("bench-codes", maps,
-                                          [&](const fs::path& mapDir, int i) { WriteMap(mapDir, i, names); });
-        setenv("XDG_CONFIG_HOME", fixture.ConfigDir().c_str(), 1);
-        fs::current_path(fixture.MapDir());  // sha256sum gets short names
-        const std::vector<std::string> codes = {PELLORIN_CLI, "list", "--codes", "--json"};
-        const std::vector<std::string> list = {PELLORIN_CLI, "list", "--json"};
-        std::vector<std::string> sums = {"sha256sum"};
+        const bench::BenchFolders folders("codes");
+        for (int i = 0; i < maps; ++i) WriteMap(folders, i, names);
+        folders.WriteSettings();
+        fs::current_path(folders.MapDir());  // sha256sum gets short names
+        const std::vector<std::string> codes = bench::BenchFolders::Cli({"list", "--codes", "--json"});
+        const std::vector<std::string> list = bench::BenchFolders::Cli({"list", "--json"});
+        std::vector<std::string> sums = {"/usr/bin/sha256sum"};
         for (const std::string& name : names) sums.push_back(name);
-        const auto cold = [&] { RemoveCodeCache(fixture.MapDir()); };
+        const auto cold = [&] { RemoveCodeCache(folders.MapDir()); };
 
         // Warm the file system's caches, and check the outputs.
         cold();
-        CheckCodes(bench::RunProgram(codes).out, bench::RunProgram(sums).out, static_cast<std::size_t>(maps));
-        if (bench::RunProgram(codes).out != bench::RunProgram(codes).out)
+        CheckCodes(bench::RunProcess(codes).out, bench::RunProcess(sums).out, static_cast<std::size_t>(maps));
+        if (bench::RunProcess(codes).out != bench::RunProcess(codes).out)
             throw std::runtime_error("a warm run tells other codes");
 
         std::vector<double> coldTimes, sumTimes, warmTimes, listTimes;
         for (int i = 0; i < runs; ++i) {  // alternating, so that all meet the same machine
             cold();
-            coldTimes.push_back(bench::RunProgram(codes).milliseconds);
-            sumTimes.push_back(bench::RunProgram(sums).milliseconds);
-            warmTimes.push_back(bench::RunProgram(codes).milliseconds);
-            listTimes.push_back(bench::RunProgram(list).milliseconds);
+            coldTimes.push_back(bench::RunProcess(codes).milliseconds);
+            sumTimes.push_back(bench::RunProcess(sums).milliseconds);
+            warmTimes.push_back(bench::RunProcess(codes).milliseconds);
+            listTimes.push_back(bench::RunProcess(list).milliseconds);
         }
         const double coldMs = bench::Median(coldTimes), sumMs = bench::Median(sumTimes);
         const double warmMs = bench::Median(warmTimes), listMs = bench::Median(listTimes);

@@ -2,10 +2,12 @@
 # Runs one of the start-up benchmarks under Wine. Uses DISPLAY and WINEPREFIX when they are set;
 # otherwise starts an X display (24-bit) and a fresh 32-bit prefix of its own, and stops them
 # afterwards. Usage: run_under_wine.sh <benchmark name> [build folder, default build/windows]
+# [the benchmark's arguments]
 set -eu
 name=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${2:-$root/build/windows}
+shift $(($# < 2 ? $# : 2))
 exe="$build/bench/startup/$name.exe"
 [ -f "$exe" ] || { echo "$exe is not built (cmake --build $build --target $name)" >&2; exit 1; }
 
@@ -40,4 +42,4 @@ if [ -z "${WINEPREFIX:-}" ]; then
     cp /usr/share/wine/fonts/marlett.ttf "$own_prefix/drive_c/windows/Fonts/"
     wineserver -p || true  # keeps one server for the whole run; fails when one runs already
 fi
-wine "$exe"
+wine "$exe" "$@"

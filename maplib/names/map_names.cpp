@@ -55,6 +55,28 @@ std::vector<std::size_t> FindByName(const std::vector<std::string>& names, const
     return found;
 }
 
+std::optional<std::string> IniFileOfBase(const std::string& dir, const std::string& fileBase) {
+    // Outside Windows the listing takes the extension in any letter case, and each of its eight
+    // spellings may be a file of its own; on Windows one lookup finds the one file.
+    const unsigned spellings = platform::kNamesIgnoreCase ? 1 : 8;
+    std::optional<std::string> found;
+    for (unsigned spelling = 0; spelling < spellings; ++spelling) {
+        std::string name = fileBase + kIniExtension;
+        for (unsigned letter = 0; letter < 3; ++letter) {
+            char& c = name[fileBase.size() + 1 + letter];
+            if (spelling & (1u << letter)) c = static_cast<char>(c - 'a' + 'A');
+        }
+        const auto spelled = platform::SpelledName(dir, name);
+        if (!spelled || FileBaseOf(*spelled) != fileBase ||
+            Folded(spelled->substr(fileBase.size())) != kIniExtension) {
+            continue;
+        }
+        if (found && *found != *spelled) return std::nullopt;
+        found = spelled;
+    }
+    return found;
+}
+
 std::vector<std::size_t> FindByCode(
     std::size_t count, const std::function<std::optional<platform::Sha256Digest>(std::size_t)>& fingerprintOf,
     const std::string& code) {

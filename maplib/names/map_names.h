@@ -39,6 +39,12 @@ bool IsHidden(const std::string& fileName);
 // The positions of the names equal to wanted; when none is, those equal to it once folded.
 std::vector<std::size_t> FindByName(const std::vector<std::string>& names, const std::string& wanted);
 
+// The .ini file whose file base name is exactly fileBase, as the folder spells it, found without
+// listing the folder: what a listing would give the only map of that base name. Nothing when there
+// is none, or when more than one file could carry the base name (its extension spelled in other
+// letter cases, or a file system that ignores case outside Windows), which only a listing tells.
+std::optional<std::string> IniFileOfBase(const std::string& dir, const std::string& fileBase);
+
 // The positions, among count maps, of those whose fingerprint has the code (in codes::CodeOf's
 // form); each fingerprint is asked of fingerprintOf, which gives nothing for a map that has none.
 std::vector<std::size_t> FindByCode(

@@ -70,6 +70,11 @@ extern const bool kNamesIgnoreCase;
 bool FileExists(const std::string& path);
 // Whether the folder has an entry of the path's name; a link counts even when it points nowhere.
 bool EntryExists(const std::string& path);
+// The name of the folder's entry that name opens, as the folder spells it, found without listing
+// the folder: on Windows (whose names ignore case, and find long names by their short ones) as
+// FindFirstFile tells it, elsewhere name itself when an entry of exactly that name exists. Nothing
+// when there is none, or for a name that holds a folder separator or (Windows) a wildcard.
+std::optional<std::string> SpelledName(const std::string& dir, const std::string& name);
 
 // What the installer compares of a file: its size and last write time (platform ticks), and
 // whether it carries the read-only attribute (outside Windows: its owner may not write it).

@@ -51,6 +51,12 @@ bool EntryExists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
+std::optional<std::string> SpelledName(const std::string& dir, const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || !EntryExists(JoinPath(dir, name)))
+        return std::nullopt;
+    return name;
+}
+
 std::optional<FileInfo> StatFile(const std::string& path) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) return std::nullopt;

@@ -46,6 +46,15 @@ bool FileExists(const std::string& path) {
 
 bool EntryExists(const std::string& path) { return FileExists(path); }
 
+std::optional<std::string> SpelledName(const std::string& dir, const std::string& name) {
+    if (name.empty() || name.find_first_of("\\/:*?\"<>|") != std::string::npos) return std::nullopt;
+    WIN32_FIND_DATAA found;
+    const HANDLE handle = FindFirstFileA(JoinPath(dir, name).c_str(), &found);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    FindClose(handle);
+    return std::string(found.cFileName);
+}
+
 std::optional<FileInfo> StatFile(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;

@@ -13,6 +13,44 @@
 namespace {
 
 using SettingsFile = CliTest;
+using InstallNames = CliTest;
+
+// Names that more than one file can carry natively: the extension in other letter cases, and a
+// name in UTF-8 beside the same letters in Windows-1252. Each lists as a map of its own, so the
+// exact base name names both; one of them alone installs.
+TEST_F(InstallNames, ThatSeveralFilesCarryNameThemAll) {
+    const struct {
+        const char* what;
+        CliMap first, second;
+        const char* secondIni;  // the second map's .ini file name
+        std::string wanted;
+    } cases[] = {
+        {"the extension's letter case", {"TWIN01", "One"}, {"TWIN01", "Two"}, "TWIN01.INI", "TWIN01"},
+        {"UTF-8 and Windows-1252", {"caf\xC3\xA9", "One"}, {"caf\xE9", "Two"}, "caf\xE9.ini", "caf\xC3\xA9"},
+        {"both in one name",
+         {"\xC3\xA9\xC3\xA9", "One"},
+         {"\xC3\xA9\xE9", "Two"},
+         "\xC3\xA9\xE9.ini",
+         "\xC3\xA9\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyFolder(m_maps);
+        AddMap(c.first);
+        SetFolders();
+        PutOldSlot();
+        const CliRun one = RunCli({"install", c.wanted});
+        EXPECT_EQ(one.exitCode, 0) << one.err;
+        ExpectSlotHolds(c.first);
+        WriteFile(m_maps + "/" + c.secondIni, IniBytes(c.second));
+        PutOldSlot();
+        const CliRun two = RunCli({"install", c.wanted});
+        EXPECT_EQ(two.exitCode, 3);
+        EXPECT_EQ(Lines(two.err).substr(0, 14 + c.wanted.size() + 15),
+                  "pellorin-cli: \"" + c.wanted + "\" names 2 maps");
+        ExpectOldSlot();
+    }
+}
 
 TEST_F(SettingsFile, ThatCannotBeReadIsReportedAndNeverWrittenOver) {
     const std::string file = CliSettingsFile();

@@ -6,30 +6,14 @@
 
 #include <thread>
 
+#include "tests/e2e/harness/app_process.h"
+
 const std::string& CliPath() {
     static const std::string path = PELLORIN_CLI;
     return path;
 }
 
 namespace {
-
-// One argument as the C runtime's command-line parser reads it back.
-std::string Quoted(const std::string& argument) {
-    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, '\\');
-    return quoted + "\"";
-}
 
 class Handle {
 public:
@@ -74,8 +58,8 @@ struct CliProcess::Impl {
         }
         *input.Out() = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                    OPEN_EXISTING, 0, nullptr);
-        std::string commandLine = Quoted(CliPath());
-        for (const std::string& argument : arguments) commandLine += " " + Quoted(argument);
+        std::string commandLine = e2e::QuotedArgument(CliPath());
+        for (const std::string& argument : arguments) commandLine += " " + e2e::QuotedArgument(argument);
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;

@@ -325,6 +325,28 @@ TEST_F(InstallCommand, AnAmbiguousOrUnknownMapListsTheCandidatesAndInstallsNothi
     }
 }
 
+// A name that is a file's base name is looked up without listing the folder; what the list does
+// not show, or a path that leaves the folder, is still no map's name.
+TEST_F(InstallCommand, AnExactFileBaseNamesOnlyAMapTheListShows) {
+    const CliMap hidden{"e1l1east", "Hidden"};
+    AddMaps({kRivers, hidden});
+    MakeFolder(platform::JoinPath(m_root.path(), "elsewhere"));
+    WriteFile(platform::JoinPath(m_root.path(), "elsewhere/AWAY.ini"), IniBytes(kRivers));
+    WriteFile(platform::JoinPath(m_root.path(), "elsewhere/AWAY.bin"), BinBytes(kRivers));
+    SetFolders();
+    PutOldSlot();
+    for (const std::string& wanted :
+         {hidden.base, std::string("../elsewhere/AWAY"), std::string("..\\elsewhere\\AWAY"),
+          std::string("RIVERS?"), std::string("RIV*")}) {
+        SCOPED_TRACE(wanted);
+        const CliRun run = RunCli({"install", wanted});
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(Lines(run.err).substr(0, 32 + wanted.size()),
+                  "pellorin-cli: no map is named \"" + wanted + "\"");
+        ExpectOldSlot();
+    }
+}
+
 // Another program holds the game folder's lock: install and kill wait a little, then say so with
 // their own exit code and change nothing; status, which changes nothing then, still tells.
 TEST_F(InstallCommand, ABusyGameFolderIsReportedAndLeftAlone) {
@@ -429,6 +451,35 @@ TEST_F(StatusCommand, TellsWhatTheSlotReallyHolds) {
         EXPECT_EQ(Lines(run.out), "Map folder:  " + m_maps + "\nGame folder: " + m_game +
                                       "\nCurrent Map: " + kRivers.Entry() + "\nSlot:        " + slot +
                                       "\nSlot code:   " + code + "\n");
+    }
+}
+
+// Maps of the slot's two sizes: each is told by its bytes, whichever the slot holds and whatever
+// Current Map says.
+TEST_F(StatusCommand, TellsTheMapAmongMapsOfTheSlotsSizes) {
+    const std::vector<CliMap> maps = {{"SAMEA01", "Alpha"}, {"SAMEB01", "Bravo"}, {"SAMEC01", "Gamma"}};
+    AddMaps(maps);
+    SetFolders();
+    ASSERT_EQ(RunCli({"install", "SAMEA01"}).exitCode, 0);
+    std::string none = BinBytes(maps[1]);
+    none.front() = 'B';
+    const struct {
+        const char* name;
+        std::string ini, bin, slot;
+    } cases[] = {
+        {"the recorded map", IniBytes(maps[0]), BinBytes(maps[0]), maps[0].Entry() + " (file SAMEA01)"},
+        {"another of its sizes", IniBytes(maps[2]), BinBytes(maps[2]), maps[2].Entry() + " (file SAMEC01)"},
+        {"a third", IniBytes(maps[1]), BinBytes(maps[1]), maps[1].Entry() + " (file SAMEB01)"},
+        {"one map's .ini, no map's .bin", IniBytes(maps[1]), none, "unknown files"},
+        {"one map's .ini, another's .bin", IniBytes(maps[1]), BinBytes(maps[2]), "unknown files"},
+    };
+    for (const auto& [name, ini, bin, slot] : cases) {
+        SCOPED_TRACE(name);
+        WriteFile(SlotPath(".ini"), ini);
+        WriteFile(SlotPath(".bin"), bin);
+        const CliRun run = RunCli({"status"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(Lines(run.out).find("\nSlot:        " + slot + "\n"), std::string::npos) << run.out;
     }
 }
 

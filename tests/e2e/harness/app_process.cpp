@@ -15,6 +15,23 @@ std::string WindowsPath(const std::string& path) {
     return converted;
 }
 
+std::string QuotedArgument(const std::string& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + "\"";
+}
+
 AppProcess::AppProcess(const std::string& exePath, const std::string& arguments) {
     const std::string exe = WindowsPath(exePath);
     std::string commandLine = "\"" + exe + "\"";

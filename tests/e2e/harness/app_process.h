@@ -7,6 +7,8 @@ namespace e2e {
 
 // A path as Windows programs take it: Unix paths (from the build system) go through drive Z:.
 std::string WindowsPath(const std::string& path);
+// One argument of a command line, quoted so that the C runtime's parser reads it back as it is.
+std::string QuotedArgument(const std::string& argument);
 
 class AppProcess {
 public:

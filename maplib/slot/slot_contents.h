@@ -1,0 +1,42 @@
+// Telling which map's two files hold the bytes of the slot's two files, reading each map's files
+// at most once: each slot file is compared side by side with the first map that needs it, as cmp
+// does, and every later map of the slot's sizes is hashed (SHA-256) and its digests compared with
+// the slot's. The slot's .ini is hashed as it is compared, so a map with another .ini (nearly every
+// map) never makes the slot's files be read again; its .bin, by far the larger, is hashed only when
+// a later map has the slot's .ini bytes, so the usual case, the recorded map in the slot, costs one
+// comparison of each file.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "maplib/map_title.h"
+#include "maplib/platform/sha256.h"
+
+class SlotContents {
+public:
+    // The slot's two files and their sizes.
+    SlotContents(const std::string& ini, const std::string& bin, std::uint64_t iniSize,
+                 std::uint64_t binSize);
+
+    // Whether the map's two files hold the slot's bytes, and then its .ini file's title, read on
+    // the way. A map whose files have other sizes is not read, nor its .bin when its .ini differs;
+    // a file that cannot be read holds no known bytes. Raises platform::HashingError when the
+    // system cannot hash.
+    bool HeldBy(const std::string& ini, const std::string& bin, std::optional<std::string>& title);
+
+private:
+    struct SlotFile {
+        std::string path;
+        std::uint64_t size;
+        bool hashWhileComparing;
+        bool compared = false;                                        // with the first map that needed it
+        bool hashed = false;                                          // or tried to be
+        std::optional<platform::Sha256Digest> digest = std::nullopt;  // nothing when it could not be read
+    };
+
+    // Whether the map's file holds the slot file's bytes; its bytes go to the title reader.
+    static bool Holds(SlotFile& slot, const std::string& map, TitleReader* title);
+
+    SlotFile m_ini, m_bin;
+};
