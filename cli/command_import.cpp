@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/progress.h"
-#include "maplib/map_importer.h"
+#include "maplib/import/map_importer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/map_list.h"
 #include "cli/map_lookup.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/map_installer.h"
 
 namespace {
 

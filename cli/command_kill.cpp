@@ -1,7 +1,7 @@
 // kill: the slot files deleted, both or neither, as the dialog's Kill button does.
 #include "cli/command_support.h"
 #include "cli/commands.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/map_installer.h"
 
 int RunKill() {
     SettingsStore store;

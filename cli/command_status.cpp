@@ -2,7 +2,7 @@
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/slot_state.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/map_installer.h"
 
 namespace {
 

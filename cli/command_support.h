@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/exit_codes.h"
-#include "maplib/settings_store.h"
+#include "maplib/settings/settings_store.h"
 
 extern const char kProgramName[];
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "maplib/system_error.h"
+#include "maplib/platform/system_error.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "maplib/system_error.h"
+#include "maplib/platform/system_error.h"
 
 std::optional<std::string> AbsoluteFolder(const std::string& path, std::string& error) {
     const DWORD attributes = GetFileAttributesA(path.c_str());

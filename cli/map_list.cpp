@@ -3,7 +3,7 @@
 
 #include "cli/progress.h"
 #include "cli/text_codec.h"
-#include "maplib/system_error.h"
+#include "maplib/platform/system_error.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "maplib/platform.h"
+#include "maplib/platform/platform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Outside Windows the settings file is named after the program.
 #include "cli/settings_profile.h"
 
-#include "maplib/settings_backend.h"
+#include "maplib/settings/settings_backend.h"
 
 struct SettingsProfile::Platform {};
 

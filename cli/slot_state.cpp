@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "cli/map_lookup.h"
-#include "maplib/file_bytes.h"
-#include "maplib/map_installer.h"
-#include "maplib/platform.h"
+#include "maplib/platform/file_bytes.h"
+#include "maplib/slot/map_installer.h"
+#include "maplib/platform/platform.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/map_list.h"
-#include "maplib/settings_store.h"
+#include "maplib/settings/settings_store.h"
 
 struct SlotState {
     enum Kind { Empty, Map, UnknownFiles } kind = Empty;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "maplib/platform.h"
+#include "maplib/platform/platform.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <shlobj.h>
 
-#include "maplib/settings_store.h"
+#include "maplib/settings/settings_store.h"
 #include "ui/resource.h"
 
 namespace {

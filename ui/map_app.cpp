@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "maplib/map_installer.h"
-#include "maplib/settings_store.h"
+#include "maplib/slot/map_installer.h"
+#include "maplib/settings/settings_store.h"
 #include "skin/dib_shared.h"
 #include "ui/map_dlg.h"
 

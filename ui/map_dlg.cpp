@@ -1,8 +1,8 @@
 // The main dialog: construction, set-up, painting, the minimised icon and the system menu.
 #include "ui/map_dlg.h"
 
-#include "maplib/map_installer.h"
-#include "maplib/settings_store.h"
+#include "maplib/slot/map_installer.h"
+#include "maplib/settings/settings_store.h"
 #include "skin/dib_shared.h"
 #include "ui/about_dlg.h"
 

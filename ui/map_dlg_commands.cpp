@@ -3,9 +3,9 @@
 #include "ui/map_dlg.h"
 
 #include "maplib/map_catalog.h"
-#include "maplib/map_installer.h"
-#include "maplib/settings_store.h"
-#include "maplib/system_error.h"
+#include "maplib/slot/map_installer.h"
+#include "maplib/settings/settings_store.h"
+#include "maplib/platform/system_error.h"
 #include "ui/dir_settings_dlg.h"
 #include "ui/list_redraw_pause.h"
 

@@ -1,7 +1,7 @@
 // The main dialog's import: files dropped on the window or named on the command line.
 #include <algorithm>
 
-#include "maplib/map_importer.h"
+#include "maplib/import/map_importer.h"
 #include "ui/dir_settings_dlg.h"
 #include "ui/map_dlg.h"
 

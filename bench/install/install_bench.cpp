@@ -11,7 +11,7 @@
 
 #include "afx/app.h"
 #include "bench/startup/bench_common.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/map_installer.h"
 #include "tests/e2e/harness/file_fixture.h"
 #include "tests/e2e/harness/large_file.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "maplib/platform.h"
+#include "maplib/platform/platform.h"
 
 namespace {
 

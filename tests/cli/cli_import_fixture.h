@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "maplib/platform.h"
+#include "maplib/platform/platform.h"
 #include "tests/cli/cli_fixture.h"
 
 class CliImportTest : public CliTest {

@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "maplib/platform.h"
+#include "maplib/platform/platform.h"
 #include "tests/cli/cli_import_fixture.h"
 #include "tests/maplib/zip_builder.h"
 

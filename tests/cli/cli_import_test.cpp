@@ -2,7 +2,7 @@
 // round after round, each leaving one whole pair of one of them.
 #include <map>
 
-#include "maplib/platform.h"
+#include "maplib/platform/platform.h"
 #include "tests/cli/cli_import_fixture.h"
 #include "tests/maplib/zip_builder.h"
 

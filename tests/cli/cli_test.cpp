@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "maplib/game_folder_lock.h"
-#include "maplib/map_importer.h"
-#include "maplib/platform.h"
+#include "maplib/slot/game_folder_lock.h"
+#include "maplib/import/map_importer.h"
+#include "maplib/platform/platform.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace {

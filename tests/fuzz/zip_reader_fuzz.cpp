@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <zlib.h>
 
-#include "maplib/zip_archive.h"
-#include "maplib/zip_text.h"
+#include "maplib/zip/zip_archive.h"
+#include "maplib/zip/zip_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "maplib/map_catalog.h"
-#include "maplib/system_error.h"
+#include "maplib/platform/system_error.h"
 #include "tests/maplib/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "maplib/map_catalog.h"
-#include "maplib/platform.h"
+#include "maplib/platform/platform.h"
 #include "tests/maplib/test_support.h"
 
 namespace {

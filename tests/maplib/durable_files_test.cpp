@@ -1,8 +1,8 @@
 // The platform's durable file calls that the installer and the import build on.
 #include <gtest/gtest.h>
 
-#include "maplib/platform.h"
-#include "maplib/system_error.h"
+#include "maplib/platform/platform.h"
+#include "maplib/platform/system_error.h"
 #include "tests/maplib/test_support.h"
 
 namespace {

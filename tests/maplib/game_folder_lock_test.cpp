@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
-#include "maplib/game_folder_lock.h"
-#include "maplib/slot_journal.h"
-#include "maplib/system_error.h"
+#include "maplib/slot/game_folder_lock.h"
+#include "maplib/slot/slot_journal.h"
+#include "maplib/platform/system_error.h"
 #include "tests/maplib/installer_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // identifies them, so that "already installed" means the same file with the same bytes.
 #include <cstdio>
 
-#include "maplib/installed_map.h"
+#include "maplib/slot/installed_map.h"
 #include "tests/maplib/installer_fixture.h"
 
 namespace {

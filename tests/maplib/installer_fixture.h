@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "maplib/map_catalog.h"
-#include "maplib/map_installer.h"
+#include "maplib/slot/map_installer.h"
 #include "tests/maplib/test_support.h"
 
 class InstallerTest : public testing::Test {

@@ -4,7 +4,7 @@
 // read_only_as_ordinary_user.sh runs these tests as one too.
 #include <cstdlib>
 
-#include "maplib/platform.h"
+#include "maplib/platform/platform.h"
 #include "tests/maplib/installer_fixture.h"
 
 namespace {

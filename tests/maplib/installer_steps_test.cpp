@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "maplib/install_steps.h"
-#include "maplib/slot_journal.h"
+#include "maplib/slot/install_steps.h"
+#include "maplib/slot/slot_journal.h"
 #include "tests/maplib/installer_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "maplib/install_steps.h"
-#include "maplib/system_error.h"
+#include "maplib/slot/install_steps.h"
+#include "maplib/platform/system_error.h"
 #include "tests/maplib/installer_fixture.h"
 
 namespace {

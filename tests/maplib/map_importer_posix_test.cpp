@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "maplib/map_importer.h"
+#include "maplib/import/map_importer.h"
 #include "tests/maplib/test_support.h"
 #include "tests/maplib/zip_builder.h"
 

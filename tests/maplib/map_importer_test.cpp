@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <map>
 
-#include "maplib/map_importer.h"
-#include "maplib/platform.h"
+#include "maplib/import/map_importer.h"
+#include "maplib/platform/platform.h"
 #include "tests/maplib/test_support.h"
 #include "tests/maplib/zip_builder.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "maplib/map_importer.h"
+#include "maplib/import/map_importer.h"
 #include "tests/maplib/test_support.h"
 #include "tests/maplib/zip_builder.h"
 

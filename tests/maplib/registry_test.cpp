@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "afx/app.h"
-#include "maplib/settings_store.h"
+#include "maplib/settings/settings_store.h"
 #include "tests/maplib/test_support.h"
 
 namespace {

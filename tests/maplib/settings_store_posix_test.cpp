@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "maplib/settings_backend.h"
-#include "maplib/settings_store.h"
+#include "maplib/settings/settings_backend.h"
+#include "maplib/settings/settings_store.h"
 #include "tests/maplib/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "maplib/settings_store.h"
+#include "maplib/settings/settings_store.h"
 #include "tests/maplib/test_support.h"
 
 namespace {

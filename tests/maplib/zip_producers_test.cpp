@@ -2,8 +2,8 @@
 // tests/fuzz/make_zip_seeds.py), imported as a player would import them.
 #include <gtest/gtest.h>
 
-#include "maplib/map_importer.h"
-#include "maplib/platform.h"
+#include "maplib/import/map_importer.h"
+#include "maplib/platform/platform.h"
 #include "tests/maplib/test_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The zip reader: directories as real tools write them, and crafted archives that must be refused.
 #include <gtest/gtest.h>
 
-#include "maplib/zip_archive.h"
+#include "maplib/zip/zip_archive.h"
 #include "tests/maplib/zip_builder.h"
 
 namespace {

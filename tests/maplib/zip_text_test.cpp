@@ -1,7 +1,7 @@
 // Zip names: CP437 and UTF-8 decoding, and the conversion to the ANSI code page.
 #include <gtest/gtest.h>
 
-#include "maplib/zip_text.h"
+#include "maplib/zip/zip_text.h"
 
 namespace {
 

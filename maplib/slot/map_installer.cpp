@@ -1,0 +1,163 @@
+// Installing a map into the game's scenario slot, removing the slot files again, and repairing
+// what an interrupted change left: the checks, the folder's lock and the outcomes' messages.
+#include "maplib/slot/map_installer.h"
+
+#include "maplib/slot/game_folder_lock.h"
+#include "maplib/map_dir_message.h"
+#include "maplib/platform/platform.h"
+#include "maplib/slot/slot_change.h"
+#include "maplib/platform/system_error.h"
+
+namespace {
+
+const char kNoSelectionText[] =
+    "Please Select a Map From the List then Press OK\r\nYou may also Double Click to select a Map.\r\n";
+const char kNoExeDirText[] =
+    "Dude! You need to set your Taldrin Executable Dir.\r\nClick the Settings button'.";
+const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.";
+// After a change of the slot whose settings could not be saved; the reason follows.
+const char kInstalledUnsavedText[] =
+    "\r\n\r\nThe map is in the slot, but it could not be stored as the current map: ";
+const char kRemovedUnsavedText[] = "\r\n\r\nThe slot is empty, but that could not be stored: ";
+const char kBusyText[] =
+    "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
+const char kSlotNameInMessage[] = "scm01ea";
+
+InstallOutcome Refusal(InstallOutcome::Kind kind, const char* text) {
+    return {kind, text, MessageStyle::Exclamation};
+}
+
+InstallOutcome CopyFailure(unsigned long error) {
+    return {InstallOutcome::CopyFailed, SystemErrorText(error), MessageStyle::Exclamation};
+}
+
+RemoveOutcome DeleteFailure(unsigned long error) {
+    return {RemoveOutcome::DeleteFailed, SystemErrorText(error), MessageStyle::Exclamation};
+}
+
+// The base name of the selection's files: its own; else, for the entry the stored identity was
+// written with, that identity's; else the entry text before its title, or all of it.
+std::string SourceBaseName(const MapSelection& selection, const std::optional<InstalledMap>& installed) {
+    if (!selection.fileBase.empty()) return selection.fileBase;
+    if (installed && installed->entry == selection.entry) return installed->fileBase;
+    return selection.entry.substr(0, selection.entry.find(MapCatalog::kTitleSeparator));
+}
+
+std::string SourcePath(const std::string& mapDir, const std::string& base, const char* extension) {
+    return platform::ResolveName(mapDir, base + extension);
+}
+
+std::string SlotPath(const std::string& exeDir, const char* extension) {
+    return platform::ResolveName(exeDir, std::string(MapInstaller::kSlotName) + extension);
+}
+
+bool Matches(const std::optional<platform::FileInfo>& info, std::uint64_t size, std::int64_t writeTime) {
+    return info && info->size == size && info->writeTime == writeTime;
+}
+
+// The map the slot should hold: the stored identity, or for an older key without one the map
+// files that Current Map's text names, as they are now.
+std::optional<InstalledMap> MapOfTheSlot(const SettingsStore& store) {
+    if (auto identity = MapInstaller::StoredInstalledMap(store)) return identity;
+    InstalledMap map;
+    map.entry = store.LoadCurrentMap();
+    if (map.entry.empty()) return std::nullopt;
+    map.fileBase = SourceBaseName(MapSelection{map.entry, ""}, std::nullopt);
+    const std::string mapDir = store.LoadFolders().mapDir;
+    const auto ini = platform::StatFile(SourcePath(mapDir, map.fileBase, ".ini"));
+    const auto bin = platform::StatFile(SourcePath(mapDir, map.fileBase, ".bin"));
+    if (!ini || !bin) return std::nullopt;
+    map.iniSize = ini->size;
+    map.iniWriteTime = ini->writeTime;
+    map.binSize = bin->size;
+    map.binWriteTime = bin->writeTime;
+    return map;
+}
+
+// The selected entry is the one installed last. With a stored identity it also has to be the
+// same file, unchanged, and the slot has to hold it; without one the text decides.
+bool IsInstalledAlready(const MapSelection& selection, const std::string& installed,
+                        const std::string& mapDir, const std::string& exeDir, const SettingsStore& store) {
+    if (selection.entry != installed) return false;
+    const auto identity = MapInstaller::StoredInstalledMap(store);
+    if (!identity) return true;
+    if (exeDir.empty() || HasSlotLeftovers(exeDir) ||
+        SourceBaseName(selection, identity) != identity->fileBase) {
+        return false;
+    }
+    const std::string& base = identity->fileBase;
+    return Matches(platform::StatFile(SourcePath(mapDir, base, ".ini")), identity->iniSize,
+                   identity->iniWriteTime) &&
+           Matches(platform::StatFile(SourcePath(mapDir, base, ".bin")), identity->binSize,
+                   identity->binWriteTime) &&
+           Matches(platform::StatFile(SlotPath(exeDir, ".ini")), identity->iniSize, identity->iniWriteTime) &&
+           Matches(platform::StatFile(SlotPath(exeDir, ".bin")), identity->binSize, identity->binWriteTime);
+}
+
+}  // namespace
+
+InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::string& installed, bool noMaps,
+                                     const std::string& mapDir, const std::string& exeDir,
+                                     SettingsStore& store) {
+    const MapEntry& selected = selection.entry;
+    if (selected.empty()) return Refusal(InstallOutcome::NoSelection, kNoSelectionText);
+    if (IsInstalledAlready(selection, installed, mapDir, exeDir, store)) {
+        return {InstallOutcome::AlreadyInstalled, "", MessageStyle::None};
+    }
+    if (exeDir.empty()) return Refusal(InstallOutcome::NoExeDir, kNoExeDirText);
+    if (noMaps) return Refusal(InstallOutcome::NoMaps, kNoMapsText);
+
+    GameFolderLock lock;
+    switch (lock.Acquire(exeDir, kBusyWaitMs)) {
+    case GameFolderLock::Result::Acquired: break;
+    case GameFolderLock::Result::Busy: return Refusal(InstallOutcome::Busy, kBusyText);
+    case GameFolderLock::Result::Failed: return CopyFailure(LastSystemError());
+    }
+    if (const auto error = RepairSlot(exeDir, store)) return CopyFailure(*error);
+    const std::string base = SourceBaseName(selection, StoredInstalledMap(store));
+    const std::array<std::string, 2> sources = {SourcePath(mapDir, base, ".ini"),
+                                                SourcePath(mapDir, base, ".bin")};
+    if (const auto error = ReplaceSlot(exeDir, sources, base, selected, MapOfTheSlot(store), store)) {
+        return CopyFailure(*error);
+    }
+    InstallOutcome outcome{
+        InstallOutcome::Installed,
+        selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
+        MessageStyle::Information, store.TakeSaveFailure().value_or("")};
+    if (!outcome.unsaved.empty()) outcome.message += kInstalledUnsavedText + outcome.unsaved;
+    return outcome;
+}
+
+RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& store) {
+    if (exeDir.empty()) return {RemoveOutcome::NoExeDir, kNoExeDirText, MessageStyle::Exclamation};
+    GameFolderLock lock;
+    switch (lock.Acquire(exeDir, kBusyWaitMs)) {
+    case GameFolderLock::Result::Acquired: break;
+    case GameFolderLock::Result::Busy: return {RemoveOutcome::Busy, kBusyText, MessageStyle::Exclamation};
+    case GameFolderLock::Result::Failed: return DeleteFailure(LastSystemError());
+    }
+    if (const auto error = RepairSlot(exeDir, store)) return DeleteFailure(*error);
+    if (const auto error = ClearSlot(exeDir, MapOfTheSlot(store), store)) return DeleteFailure(*error);
+    RemoveOutcome outcome{RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation,
+                          store.TakeSaveFailure().value_or("")};
+    if (!outcome.unsaved.empty()) outcome.message += kRemovedUnsavedText + outcome.unsaved;
+    return outcome;
+}
+
+MapInstaller::RepairResult MapInstaller::Repair(const std::string& exeDir, SettingsStore& store) {
+    if (exeDir.empty() || !HasSlotLeftovers(exeDir)) return RepairResult::NothingToDo;
+    GameFolderLock lock;
+    switch (lock.Acquire(exeDir, 0)) {
+    case GameFolderLock::Result::Acquired: break;
+    case GameFolderLock::Result::Busy: return RepairResult::Busy;
+    case GameFolderLock::Result::Failed: return RepairResult::Failed;
+    }
+    if (!HasSlotLeftovers(exeDir)) return RepairResult::NothingToDo;  // the holder finished meanwhile
+    return RepairSlot(exeDir, store) ? RepairResult::Failed : RepairResult::Repaired;
+}
+
+std::optional<InstalledMap> MapInstaller::StoredInstalledMap(const SettingsStore& store) {
+    auto map = InstalledMap::Parse(store.LoadCurrentMapFile());
+    if (!map || map->entry != store.LoadCurrentMap()) return std::nullopt;
+    return map;
+}

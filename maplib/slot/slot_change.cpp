@@ -1,0 +1,256 @@
+// Changing the slot's two files as one. Each change stages what it needs, writes its journal,
+// moves the slot files aside, puts the new ones in place, saves the settings, then deletes what
+// went aside and the journal. Whoever finds a journal finishes the change when every new file is
+// in place and whole, and otherwise undoes it: nothing is ever lost but what the change replaces.
+#include "maplib/slot/slot_change.h"
+
+#include "maplib/slot/install_steps.h"
+#include "maplib/slot/map_installer.h"
+#include "maplib/platform/platform.h"
+#include "maplib/slot/slot_journal.h"
+#include "maplib/platform/system_error.h"
+
+namespace {
+
+// The spellings of the slot files: install writes these, Kill names the upper-case ones; the file
+// system (or ResolveName) makes both the same two files.
+const char* const kInstallExtensions[] = {".ini", ".bin"};
+const char* const kKillExtensions[] = {".INI", ".BIN"};
+const InstallStep kStaged[] = {InstallStep::IniStaged, InstallStep::BinStaged};
+const InstallStep kMovedAside[] = {InstallStep::IniMovedAside, InstallStep::BinMovedAside};
+const InstallStep kPlaced[] = {InstallStep::IniPlaced, InstallStep::BinPlaced};
+const InstallStep kAsideDeleted[] = {InstallStep::IniAsideDeleted, InstallStep::BinAsideDeleted};
+
+class SlotFolder {
+public:
+    explicit SlotFolder(const std::string& exeDir) : m_exeDir(exeDir) {}
+    std::string Path(const std::string& name) const { return platform::JoinPath(m_exeDir, name); }
+    std::string Staged(std::size_t file) const { return Path(slot_files::StagedName(file)); }
+    std::string Aside(std::size_t file) const { return Path(slot_files::AsideName(file)); }
+    // The name of the slot file as the folder spells it (any case outside Windows).
+    std::string SlotName(const char* extension) const {
+        const std::string path =
+            platform::ResolveName(m_exeDir, std::string(MapInstaller::kSlotName) + extension);
+        return path.substr(m_exeDir.size() + 1);
+    }
+    const std::string& Dir() const { return m_exeDir; }
+
+private:
+    std::string m_exeDir;
+};
+
+std::optional<unsigned long> Failure() { return LastSystemError(); }
+
+bool DeleteIfThere(const std::string& path) {
+    return !platform::FileExists(path) || platform::DeleteFileAt(path);
+}
+
+// A read-only slot file that an earlier install wrote (its size and write time are those of the
+// map the slot should hold) is ours and becomes writable; any other has to be deletable as it is.
+std::optional<unsigned long> CheckDeletable(const std::string& path,
+                                            const std::optional<InstalledMap>& installed, std::size_t file) {
+    const auto info = platform::StatFile(path);
+    if (!info) return Failure();
+    const bool ours = installed && info->size == (file == 0 ? installed->iniSize : installed->binSize) &&
+                      info->writeTime == (file == 0 ? installed->iniWriteTime : installed->binWriteTime);
+    if (info->readOnly && ours && !platform::ClearReadOnly(path)) return Failure();
+    if (!platform::CanDelete(path)) return Failure();
+    return std::nullopt;
+}
+
+// Puts back what went aside, removes new files that had no earlier one and the staged copies,
+// and restores the settings of before. False when a file could not be handled; the journal then
+// stays for the next attempt.
+bool RollBack(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store) {
+    bool ok = true;
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        const SlotJournal::File& file = journal.files[i];
+        const std::string slot = folder.Path(file.slotName);
+        const bool staged = platform::FileExists(folder.Staged(i));
+        if (platform::FileExists(folder.Aside(i))) {
+            ok = platform::MoveFileOver(folder.Aside(i), slot) && ok;
+        } else if (journal.kind == SlotJournal::Kind::Install && !file.hadOld && !staged) {
+            ok = DeleteIfThere(slot) && ok;  // the staged copy was placed where no file was
+        }
+        if (staged) ok = platform::DeleteFileAt(folder.Staged(i)) && ok;
+    }
+    if (!ok || !platform::FlushFolder(folder.Dir())) return false;
+    store.SaveCurrentMap(journal.beforeMap);
+    store.SaveCurrentMapFile(journal.beforeMapFile);
+    return DeleteJournal(folder.Dir());
+}
+
+// The slot holds the change's result: saves the settings, deletes what went aside, then the journal.
+bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store) {
+    store.SaveCurrentMap(journal.afterMap);
+    store.SaveCurrentMapFile(journal.afterMapFile);
+    ReportInstallStep(InstallStep::SettingsSaved);
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        const std::string aside = folder.Aside(i);
+        // A read-only file that went aside is ours (checked before it moved); Windows deletes none.
+        if (platform::FileExists(aside) &&
+            !(platform::ClearReadOnly(aside) && platform::DeleteFileAt(aside))) {
+            return false;
+        }
+        ReportInstallStep(kAsideDeleted[i]);
+    }
+    if (!DeleteJournal(folder.Dir())) return false;
+    ReportInstallStep(InstallStep::Finished);
+    return true;
+}
+
+// Undoes a change that failed part way and returns its error.
+std::optional<unsigned long> Abandon(const SlotFolder& folder, const SlotJournal& journal,
+                                     SettingsStore& store) {
+    const auto error = Failure();
+    RollBack(folder, journal, store);  // best effort: what stays is the next repair's
+    return error;
+}
+
+// Moves the slot files aside, each reported; on a failure undoes the change.
+std::optional<unsigned long> MoveAside(const SlotFolder& folder, const SlotJournal& journal,
+                                       SettingsStore& store) {
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        if (journal.files[i].hadOld &&
+            !platform::MoveFileOver(folder.Path(journal.files[i].slotName), folder.Aside(i))) {
+            return Abandon(folder, journal, store);
+        }
+        ReportInstallStep(kMovedAside[i]);
+    }
+    return std::nullopt;
+}
+
+bool SlotMatchesNew(const SlotFolder& folder, const SlotJournal& journal, std::size_t i) {
+    const SlotJournal::File& file = journal.files[i];
+    const auto info = platform::StatFile(folder.Path(file.slotName));
+    return info && info->size == file.newSize && info->writeTime == file.newWriteTime &&
+           !platform::FileExists(folder.Staged(i));
+}
+
+// Whether the change's result is all in place: every new file whole in the slot, or for a Kill
+// both slot files gone.
+bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        const bool inPlace = journal.kind == SlotJournal::Kind::Install
+                                 ? SlotMatchesNew(folder, journal, i)
+                                 : !platform::FileExists(folder.Path(journal.files[i].slotName));
+        if (!inPlace) return false;
+    }
+    return true;
+}
+
+// Starts the journal of a change: the settings of before, the slot files as the folder spells
+// them, and whether each is there. Each one there has to be one that may go; a Kill needs both.
+std::optional<unsigned long> BeginJournal(const SlotFolder& folder, SlotJournal::Kind kind,
+                                          const std::optional<InstalledMap>& installed,
+                                          const SettingsStore& store, SlotJournal& journal) {
+    journal.kind = kind;
+    journal.beforeMap = store.LoadCurrentMap();
+    journal.beforeMapFile = store.LoadCurrentMapFile();
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        SlotJournal::File& file = journal.files[i];
+        const bool install = kind == SlotJournal::Kind::Install;
+        file.slotName = folder.SlotName(install ? kInstallExtensions[i] : kKillExtensions[i]);
+        file.hadOld = !install || platform::FileExists(folder.Path(file.slotName));
+        if (file.hadOld) {
+            if (const auto error = CheckDeletable(folder.Path(file.slotName), installed, i)) return error;
+        }
+    }
+    return std::nullopt;
+}
+
+// The new files are in place: makes that durable, then completes the change.
+std::optional<unsigned long> Finish(const SlotFolder& folder, const SlotJournal& journal,
+                                    SettingsStore& store) {
+    if (!platform::FlushFolder(folder.Dir())) return Abandon(folder, journal, store);
+    Complete(folder, journal, store);  // the slot holds the result; what is left is the next repair's
+    return std::nullopt;
+}
+
+// Before anything moved: removes the staged copies and a journal, and returns the error that stopped.
+std::optional<unsigned long> Discard(const SlotFolder& folder) {
+    const auto error = Failure();
+    for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
+    DeleteJournal(folder.Dir());
+    return error;
+}
+
+}  // namespace
+
+std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::array<std::string, 2>& sources,
+                                         const std::string& fileBase, const MapEntry& entry,
+                                         const std::optional<InstalledMap>& current, SettingsStore& store) {
+    const SlotFolder folder(exeDir);
+    SlotJournal journal;
+    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Install, current, store, journal))
+        return error;
+    InstalledMap map;
+    map.fileBase = fileBase;
+    map.entry = entry;
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        SlotJournal::File& file = journal.files[i];
+        file.source = sources[i];
+        // Created new: the repair before took away any earlier copy, so a name taken now is a plant.
+        const auto copied =
+            platform::CopyFileDurably(sources[i], folder.Staged(i), platform::WriteTarget::NewOnly)
+                ? platform::StatFile(folder.Staged(i))
+                : std::nullopt;
+        if (!copied) return Discard(folder);
+        file.newSize = copied->size;
+        file.newWriteTime = copied->writeTime;
+        ReportInstallStep(kStaged[i]);
+    }
+    map.iniSize = journal.files[0].newSize;
+    map.iniWriteTime = journal.files[0].newWriteTime;
+    map.binSize = journal.files[1].newSize;
+    map.binWriteTime = journal.files[1].newWriteTime;
+    journal.afterMap = entry;
+    journal.afterMapFile = map.Serialize();
+    if (!WriteJournal(exeDir, journal)) return Discard(folder);
+    ReportInstallStep(InstallStep::JournalWritten);
+
+    if (const auto error = MoveAside(folder, journal, store)) return error;
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        if (!platform::MoveFileOver(folder.Staged(i), folder.Path(journal.files[i].slotName))) {
+            return Abandon(folder, journal, store);
+        }
+        ReportInstallStep(kPlaced[i]);
+    }
+    return Finish(folder, journal, store);
+}
+
+std::optional<unsigned long> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
+                                       SettingsStore& store) {
+    const SlotFolder folder(exeDir);
+    SlotJournal journal;
+    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Remove, current, store, journal))
+        return error;
+    if (!WriteJournal(exeDir, journal)) return Discard(folder);
+    ReportInstallStep(InstallStep::JournalWritten);
+    if (const auto error = MoveAside(folder, journal, store)) return error;
+    return Finish(folder, journal, store);
+}
+
+bool HasSlotLeftovers(const std::string& exeDir) {
+    const SlotFolder folder(exeDir);
+    return HasJournal(exeDir) || HasUnfinishedJournal(exeDir) || platform::FileExists(folder.Staged(0)) ||
+           platform::FileExists(folder.Staged(1));
+}
+
+std::optional<unsigned long> RepairSlot(const std::string& exeDir, SettingsStore& store) {
+    const SlotFolder folder(exeDir);
+    if (!HasJournal(exeDir)) {
+        // Stopped while staging or writing the journal: the slot is untouched, only copies are left.
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!DeleteIfThere(folder.Staged(i))) return Failure();
+        }
+        if (HasUnfinishedJournal(exeDir) && !DeleteJournal(exeDir)) return Failure();
+        return std::nullopt;
+    }
+    const auto journal = ReadJournal(exeDir);
+    if (!journal) return platform::kInvalidDataError;
+    const bool done = ResultInPlace(folder, *journal) ? Complete(folder, *journal, store)
+                                                      : RollBack(folder, *journal, store);
+    if (!done) return Failure();
+    return std::nullopt;
+}
