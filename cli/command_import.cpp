@@ -54,6 +54,7 @@ int RunImport(const std::vector<std::string>& paths, ReplaceChoice choice) {
             progress->Update(index + 1, count);
         });
     progress.reset();  // the line goes before the results come
+    if (result.busy) return Report(kExitBusy, MapImporter::kBusyText);
     for (const std::string& base : result.importedBases) Say("Imported " + base);
     for (const std::string& base : result.keptBases) Say("Kept " + base + ", the map already in the folder");
     for (const std::string& refusal : result.refusals) Report(kExitRefused, refusal);

@@ -6,6 +6,7 @@
 #include "cli/console.h"
 #include "cli/map_list.h"
 #include "cli/text_codec.h"
+#include "maplib/import/map_importer.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ int RunList(bool json) {
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, Needs::MapDir)) return *refused;
+    // What an import cut short left is put right first, so that every map lists whole. Skipped
+    // when another import is at work there, or the folder is read-only: the list reads as it is.
+    MapImporter::Repair(folders.mapDir);
     // Each map is written as it comes, so that a long listing streams and keeps little in memory;
     // on a terminal the lines themselves show how far it is.
     std::size_t count = 0;

@@ -15,7 +15,8 @@ const char kExitCodesHelp[] =
     "  1  failed: a file or the settings could not be read or written (the system's text says why)\n"
     "  2  bad usage: unknown command or option, missing argument\n"
     "  3  refused, nothing changed: a folder not set, an unknown or ambiguous map, a map kept\n"
-    "  4  busy: another copy of Pellorin is changing the game folder; try again later\n";
+    "  4  busy: another copy of Pellorin is changing the game folder, or importing into the map\n"
+    "     folder; try again later\n";
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "maplib/import/map_importer.h"
 #include "maplib/slot/map_installer.h"
 #include "maplib/settings/settings_store.h"
 #include "skin/dib_shared.h"
@@ -24,8 +25,11 @@ BOOL CMapApp::InitInstance() {
     // Busy: another copy is at work there and finishes its own; a failure shows at the next install,
     // which repairs first.
     SettingsStore store;
-    const std::string exeDir = store.LoadFolders().exeDir;
-    if (!exeDir.empty()) MapInstaller::Repair(exeDir, store);
+    const Folders folders = store.LoadFolders();
+    if (!folders.exeDir.empty()) MapInstaller::Repair(folders.exeDir, store);
+    // Likewise what an interrupted import left in the map folder, before the list is filled;
+    // skipped when another import is at work there or the folder is read-only.
+    MapImporter::Repair(folders.mapDir);
 
     CMapDlg dlg;
     // PELLORIN.EXE C:\Downloads\canyon.zip, as "Open with" starts it: every argument names a file

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "maplib/import/map_importer.h"
 #include "maplib/platform/platform.h"
 #include "tests/cli/cli_fixture.h"
 
@@ -11,13 +12,11 @@ public:
     using Files = std::map<std::string, std::string>;  // name in the map folder: bytes
 
 protected:
-    static constexpr const char* kMapLockName = ".pellorin-import.lock";
-
     // The map folder's files but the lock file, which stays.
     Files MapFolder() const {
         Files files;
         for (const std::string& name : FolderNamesInSystemOrder(m_maps)) {
-            if (name == "." || name == ".." || name == kMapLockName) continue;
+            if (name == "." || name == ".." || name == MapImporter::kLockFileName) continue;
             files[name] = ReadFile(platform::JoinPath(m_maps, name)).value_or("(not a file)");
         }
         return files;

@@ -13,7 +13,6 @@ const int kRounds = 4;  // each Wine process costs a good part of a second to st
 #else
 const int kRounds = 25;
 #endif
-const char kBusyText[] = "Another import is writing to the map folder. Try again when it has finished.";
 
 class ConcurrentImport : public CliImportTest {
 protected:
@@ -43,7 +42,7 @@ TEST_F(ConcurrentImport, TwoImportsOfOneMapLeaveOneWholePair) {
         CliProcess second({"import", "--replace", archives[1 - round % 2]});
         for (CliRun run : {first.Wait(), second.Wait()}) {
             if (run.exitCode == 4) {
-                EXPECT_EQ(Lines(run.err), std::string("pellorin-cli: ") + kBusyText + "\n");
+                EXPECT_EQ(Lines(run.err), std::string("pellorin-cli: ") + MapImporter::kBusyText + "\n");
             } else {
                 EXPECT_EQ(run.exitCode, 0) << run.err;
                 EXPECT_EQ(Lines(run.out), "Imported alpha\n");

@@ -3,6 +3,7 @@
 // shows them with the first one selected so that OK installs it; refusals come in one box.
 #include <algorithm>
 
+#include "maplib/import/map_importer.h"
 #include "tests/e2e/harness/remote_drop.h"
 #include "tests/e2e/harness/wait.h"
 #include "tests/e2e/harness/window_query.h"
@@ -39,11 +40,11 @@ protected:
         return {Download(map.base + ".ini", map.iniBytes), Download(map.base + ".bin", map.binBytes)};
     }
 
-    // The names in the map folder, lower-cased and sorted.
+    // The names in the map folder but the lock of imports (which stays), lower-cased and sorted.
     std::vector<std::string> MapFolderNames() const {
         std::vector<std::string> names;
         for (std::string name : ListFolder(m_mapDir, "*")) {
-            if (name == "." || name == "..") continue;
+            if (name == "." || name == ".." || name == MapImporter::kLockFileName) continue;
             CharLowerBuffA(name.data(), static_cast<DWORD>(name.size()));
             names.push_back(name);
         }
