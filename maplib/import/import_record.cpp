@@ -27,7 +27,9 @@ const char kTemporarySuffix[] = ".new";
 const char* const kExtensions[] = {".ini", ".bin"};
 const std::size_t kRecordLimit = 64 << 20;  // room for hundreds of thousands of pairs
 
-std::string RecordPath(const std::string& mapDir) { return platform::JoinPath(mapDir, import_files::kRecord); }
+std::string RecordPath(const std::string& mapDir) {
+    return platform::JoinPath(mapDir, import_files::kRecord);
+}
 std::string TemporaryPath(const std::string& mapDir) { return RecordPath(mapDir) + kTemporarySuffix; }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -114,7 +116,9 @@ std::string StagedName(const std::string& target) {
     return target + "." + platform::RandomName() + kStagedSuffix;
 }
 
-std::string AsideName(const std::string& target) { return target + "." + platform::RandomName() + kAsideSuffix; }
+std::string AsideName(const std::string& target) {
+    return target + "." + platform::RandomName() + kAsideSuffix;
+}
 
 std::optional<SystemError> WriteRecord(const std::string& mapDir, const ImportRecord& record) {
     return platform::ReplaceFileDurably(RecordPath(mapDir), record.Serialize(), TemporaryPath(mapDir));

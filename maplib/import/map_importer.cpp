@@ -63,7 +63,7 @@ private:
         const std::size_t nameStart = FileNameStart(path);
         const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart - 1);
         const auto info = platform::StatFile(path);
-        if (!info) return Refuse(MapImporter::kUnreadableText, {path, SystemErrorText(LastSystemError())});
+        if (!info) return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
         // Both names as the folder spells them, whatever case the path was given in; each folder
         // is listed once however many of its files come.
         const FolderNames& folderNames = m_folders.try_emplace(folder, folder).first->second;
@@ -86,7 +86,8 @@ private:
             file.name = *names[i];
             file.path = platform::JoinPath(folder, *names[i]);
             const auto fileInfo = platform::StatFile(file.path);
-            if (!fileInfo) return Refuse(MapImporter::kUnreadableText, {file.path, SystemErrorText(LastSystemError())});
+            if (!fileInfo)
+                return Refuse(MapImporter::kUnreadableText, {file.path, SystemError::Last(file.path).text});
             file.size = fileInfo->size;
         }
         m_pairs.push_back(std::move(pair));
@@ -102,12 +103,14 @@ private:
 
     void TakeArchive(const std::string& path) {
         if (!platform::FileExists(path)) {
-            return Refuse(MapImporter::kUnreadableText, {path, SystemErrorText(LastSystemError())});
+            return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
         }
         auto archive = std::make_unique<OpenArchive>();
-        if (!archive->source.Open(path)) return Refuse(MapImporter::kUnreadableText, {path, "it could not be opened"});
+        if (!archive->source.Open(path))
+            return Refuse(MapImporter::kUnreadableText, {path, "it could not be opened"});
         archive->directory = ReadZipDirectory(archive->source);
-        if (!archive->directory.ok) return Refuse(MapImporter::kBrokenArchiveText, {path, archive->directory.problem});
+        if (!archive->directory.ok)
+            return Refuse(MapImporter::kBrokenArchiveText, {path, archive->directory.problem});
 
         const std::vector<ArchivePair> pairs = FindPairs(archive->directory);
         if (pairs.empty()) return Refuse(MapImporter::kNoPairText, {path});
@@ -162,7 +165,8 @@ private:
     }
 
     // What the directory tells is checked here, before any question; damage shows while writing.
-    void TakeArchivePair(ZipSource& source, const std::string& archive, const ArchivePair& pair, bool sameName) {
+    void TakeArchivePair(ZipSource& source, const std::string& archive, const ArchivePair& pair,
+                         bool sameName) {
         const std::string& shown = pair.shownName;
         for (const ZipMember* member : {pair.ini, pair.bin}) {
             if (PointsOutside(member->name)) {
@@ -185,7 +189,8 @@ private:
             if (const auto refused = RefuseZipMember(member, MapImporter::kPairSizeLimit)) {
                 return m_result.refusals.push_back(ExtractionRefusal(*refused, found, member));
             }
-            found.files[i] = {name + member.name.substr(member.name.size() - 4), {}, &source, &member, member.size};
+            found.files[i] = {
+                name + member.name.substr(member.name.size() - 4), {}, &source, &member, member.size};
         }
         m_pairs.push_back(std::move(found));
     }

@@ -44,18 +44,21 @@ std::string ShownMemberName(const ZipMember& member) {
     return decoded ? zip_text::ToAnsiForDisplay(*decoded) : member.name;
 }
 
-std::string ExtractionRefusal(const ZipExtraction& extraction, const FoundPair& pair, const ZipMember& member) {
+std::string ExtractionRefusal(const ZipExtraction& extraction, const FoundPair& pair,
+                              const ZipMember& member) {
     const std::string& shown = pair.shown;
     const std::string name = ShownMemberName(member);
     switch (extraction.status) {
-    case ZipExtraction::Encrypted: return MapImporter::Text(MapImporter::kEncryptedText, {shown, name, pair.archive});
+    case ZipExtraction::Encrypted:
+        return MapImporter::Text(MapImporter::kEncryptedText, {shown, name, pair.archive});
     case ZipExtraction::UnsupportedMethod:
         return MapImporter::Text(MapImporter::kUnsupportedMethodText,
                                  {shown, name, pair.archive, extraction.problem});
     case ZipExtraction::Link: return MapImporter::Text(MapImporter::kLinkText, {shown, name, pair.archive});
     case ZipExtraction::TooLarge: return MapImporter::Text(MapImporter::kTooLargeText, {shown, pair.archive});
     default:
-        return MapImporter::Text(MapImporter::kDamagedMemberText, {shown, name, pair.archive, extraction.problem});
+        return MapImporter::Text(MapImporter::kDamagedMemberText,
+                                 {shown, name, pair.archive, extraction.problem});
     }
 }
 
@@ -157,7 +160,8 @@ std::vector<PairWriter::Plan> PairWriter::Decide(const std::vector<FoundPair>& p
         }
         const std::uint64_t needed = pair.files[0].size + pair.files[1].size;
         if (free && needed > *free) {
-            m_result.refusals.push_back(MapImporter::Text(MapImporter::kNoSpaceText, {pair.shown, MiB(needed), MiB(*free)}));
+            m_result.refusals.push_back(
+                MapImporter::Text(MapImporter::kNoSpaceText, {pair.shown, MiB(needed), MiB(*free)}));
             continue;
         }
         if (free) *free -= needed;
@@ -197,7 +201,8 @@ std::optional<std::string> PairWriter::StageFile(const PairFile& file, const Fou
             ExtractZipMember(*file.source, *file.member, MapImporter::kPairSizeLimit,
                              [&](const char* data, std::size_t size) { return out.Write(data, size); });
         if (extraction.status == ZipExtraction::Stopped) return WriteFailed(pair, out.Error());
-        if (extraction.status != ZipExtraction::Extracted) return ExtractionRefusal(extraction, pair, *file.member);
+        if (extraction.status != ZipExtraction::Extracted)
+            return ExtractionRefusal(extraction, pair, *file.member);
         if (!out.Close()) return WriteFailed(pair, out.Error());
     } else if (!platform::CopyFileUnflushed(file.path, path)) {
         return WriteFailed(pair, SystemError::Last(path));
@@ -234,10 +239,12 @@ std::optional<SystemError> PairWriter::Place(const Plan& plan) {
     for (const ImportRecord::File& file : plan.files) {
         if (!file.aside.empty()) moves.push_back({Path(file.target), Path(file.aside), true});
     }
-    for (std::size_t i = 2; i-- > 0;) moves.push_back({Path(plan.files[i].staged), Path(plan.files[i].target), false});
+    for (std::size_t i = 2; i-- > 0;)
+        moves.push_back({Path(plan.files[i].staged), Path(plan.files[i].target), false});
     for (std::size_t done = 0; done < moves.size(); ++done) {
         const Move& move = moves[done];
-        if (move.aside ? platform::MoveFileNew(move.from, move.to) : platform::MoveFileOver(move.from, move.to)) {
+        if (move.aside ? platform::MoveFileNew(move.from, move.to)
+                       : platform::MoveFileOver(move.from, move.to)) {
             ReportImportStep(move.aside ? ImportStep::MovedAside : ImportStep::Placed);
             continue;
         }

@@ -25,15 +25,16 @@ struct PairFile {
 };
 
 struct FoundPair {
-    std::string base;     // the map's name as it lands in the map folder, and in the results
-    std::string shown;    // the map's name for messages
-    std::string archive;  // the archive's path; empty for loose files
+    std::string base;               // the map's name as it lands in the map folder, and in the results
+    std::string shown;              // the map's name for messages
+    std::string archive;            // the archive's path; empty for loose files
     std::array<PairFile, 2> files;  // the .ini, then the .bin
 };
 
 // The member's name for messages, and the message for a member that cannot be extracted.
 std::string ShownMemberName(const ZipMember& member);
-std::string ExtractionRefusal(const ZipExtraction& extraction, const FoundPair& pair, const ZipMember& member);
+std::string ExtractionRefusal(const ZipExtraction& extraction, const FoundPair& pair,
+                              const ZipMember& member);
 
 class PairWriter {
 public:
@@ -54,7 +55,8 @@ private:
     bool SameAs(const PairFile& file, const std::string& target) const;
     // Writes the pair's new files under their staged names; a refusal's message on failure.
     std::optional<std::string> Stage(Plan& plan);
-    std::optional<std::string> StageFile(const PairFile& file, const FoundPair& pair, ImportRecord::File& staged);
+    std::optional<std::string> StageFile(const PairFile& file, const FoundPair& pair,
+                                         ImportRecord::File& staged);
     void FlushStaged(std::vector<Plan>& plans);
     // Moves the earlier pair aside, then the new pair in, bin file first: the list shows a map by
     // its ini file, so whenever the moves stop it shows the earlier pair whole, no pair, or the new

@@ -21,10 +21,18 @@ namespace {
 
 // File systems on which syncfs may flush nothing or report nothing: network and FUSE ones.
 bool IsRemoteOrFuse(long type) {
-    const long kRemote[] = {NFS_SUPER_MAGIC, SMB_SUPER_MAGIC, static_cast<long>(0xFF534D42) /* CIFS */,
-                            static_cast<long>(0xFE534D42) /* SMB2 */, 0x65735546 /* FUSE */,
-                            V9FS_MAGIC, CEPH_SUPER_MAGIC, AFS_SUPER_MAGIC, CODA_SUPER_MAGIC,
-                            0x7461636f /* OCFS2 */, 0x47504653 /* GPFS */, 0x0BD00BD0 /* Lustre */};
+    const long kRemote[] = {NFS_SUPER_MAGIC,
+                            SMB_SUPER_MAGIC,
+                            static_cast<long>(0xFF534D42) /* CIFS */,
+                            static_cast<long>(0xFE534D42) /* SMB2 */,
+                            0x65735546 /* FUSE */,
+                            V9FS_MAGIC,
+                            CEPH_SUPER_MAGIC,
+                            AFS_SUPER_MAGIC,
+                            CODA_SUPER_MAGIC,
+                            0x7461636f /* OCFS2 */,
+                            0x47504653 /* GPFS */,
+                            0x0BD00BD0 /* Lustre */};
     for (const long remote : kRemote) {
         if (type == remote) return true;
     }

@@ -14,7 +14,9 @@ std::string RandomName() {
     return HexText(bytes, sizeof bytes);
 }
 
-bool NameTaken(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool NameTaken(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool MoveFileNew(const std::string& source, const std::string& target) {
     return MoveFileExA(source.c_str(), target.c_str(), 0) != FALSE;

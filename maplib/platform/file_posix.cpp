@@ -1,39 +1,130 @@
-// The import's file calls outside Windows: POSIX writes and fsync.
+// Files outside Windows: POSIX descriptors, opened close-on-exec.
 #include "maplib/platform/file.h"
 
 #include <cerrno>
+#include <vector>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-namespace import_files {
+#include "maplib/platform/platform.h"
+
+namespace platform {
+
+const unsigned long kFileNotFoundError = ENOENT;
+const unsigned long kNotAFileError = EISDIR;
+const unsigned long kInvalidDataError = EBADMSG;
+const unsigned long kLockBusyError = EAGAIN;
 
 namespace {
 
-bool CloseAfter(int fd, bool ok) {
-    const int saved = errno;
-    const bool closed = close(fd) == 0;
-    if (!ok) errno = saved;
-    return ok && closed;
+int FlagsFor(WriteTarget target) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+    return target == WriteTarget::NewOnly ? flags | O_EXCL : flags | O_TRUNC;
 }
 
 }  // namespace
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return false;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return CloseAfter(fd, false);
-        done += static_cast<std::size_t>(written);
+File File::OpenForRead(const std::string& path, Sharing) {
+    return File(open(path.c_str(), O_RDONLY | O_CLOEXEC), path);
+}
+
+// A new mode, not a source's: what is written is writable whatever it was copied from.
+File File::Create(const std::string& path, WriteTarget target) {
+    return File(open(path.c_str(), FlagsFor(target), 0666), path);
+}
+
+File File::OpenToFlush(const std::string& path) {
+    return File(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW), path);
+}
+
+File File::OpenLockFile(const std::string& path, LockAccess access) {
+    const mode_t mode = access == LockAccess::Everyone ? 0666 : 0600;
+    return File(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode), path);
+}
+
+bool File::Read(char* buffer, std::size_t size, std::size_t& count) {
+    for (;;) {
+        const ssize_t done = read(static_cast<int>(m_handle), buffer, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return Failed();
+        count = static_cast<std::size_t>(done);
+        return true;
     }
-    return CloseAfter(fd, true);
 }
 
-bool FlushFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
-    return CloseAfter(fd, fsync(fd) == 0);
+bool File::Write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(static_cast<int>(m_handle), data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return Failed();
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
-}  // namespace import_files
+bool File::Flush() { return fsync(static_cast<int>(m_handle)) == 0 || Failed(); }
+
+bool File::CloseHandle(std::intptr_t handle) { return close(static_cast<int>(handle)) == 0; }
+
+namespace {
+
+// Copies in the kernel where it can, else through a buffer.
+bool CopyBytes(File& in, File& out) {
+    for (;;) {
+        const ssize_t count = copy_file_range(static_cast<int>(in.Native()), nullptr,
+                                              static_cast<int>(out.Native()), nullptr, 1 << 30, 0);
+        if (count > 0) continue;
+        if (count == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+        return false;
+    }
+    std::vector<char> buffer(1 << 20);
+    for (std::size_t count = 0;;) {
+        if (!in.Read(buffer.data(), buffer.size(), count)) return false;
+        if (count == 0) return true;
+        if (!out.Write(buffer.data(), count)) return false;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Copies source to target with the source's write time; the target stays open in out.
+bool CopyInto(const std::string& source, const std::string& target, WriteTarget mode, File& out) {
+    File in = File::OpenForRead(source);
+    if (!in.IsOpen()) return false;
+    struct stat status;
+    if (fstat(static_cast<int>(in.Native()), &status) != 0) return false;
+    if (S_ISDIR(status.st_mode)) {
+        SetLastSystemError(kNotAFileError);
+        return false;
+    }
+    out = File::Create(target, mode);
+    if (!out.IsOpen()) return false;
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    return CopyBytes(in, out) && futimens(static_cast<int>(out.Native()), times) == 0;
+}
+
+}  // namespace
+
+bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
+    File out;
+    return CopyInto(source, target, mode, out) && out.Flush() && out.Close();
+}
+
+bool CopyFileUnflushed(const std::string& source, const std::string& target) {
+    File out;
+    return CopyInto(source, target, WriteTarget::NewOnly, out) && out.Close();
+}
+
+bool MoveFileOverDurably(const std::string& source, const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    return MoveFileOver(source, target) && FlushFolder(dir);
+}
+
+}  // namespace platform

@@ -1,41 +1,106 @@
-// The import's file calls on Windows: CreateFileA, WriteFile and FlushFileBuffers.
+// Files on Windows: CreateFileA handles.
 #include "maplib/platform/file.h"
 
 #include <algorithm>
 #include <windows.h>
 
-namespace import_files {
+namespace platform {
+
+const unsigned long kFileNotFoundError = ERROR_FILE_NOT_FOUND;
+const unsigned long kNotAFileError = ERROR_ACCESS_DENIED;
+const unsigned long kInvalidDataError = ERROR_INVALID_DATA;
+const unsigned long kLockBusyError = ERROR_LOCK_VIOLATION;
 
 namespace {
 
-bool CloseAfter(HANDLE handle, bool ok) {
-    const DWORD saved = GetLastError();
-    const bool closed = CloseHandle(handle) != FALSE;
-    if (!ok) SetLastError(saved);
-    return ok && closed;
+std::intptr_t Open(const std::string& path, DWORD access, DWORD sharing, DWORD disposition,
+                   DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+    return reinterpret_cast<std::intptr_t>(
+        CreateFileA(path.c_str(), access, sharing, nullptr, disposition, attributes, nullptr));
+}
+
+HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+// Shared with nobody: no other program may have the file open meanwhile. A folder does not open.
+File File::OpenForRead(const std::string& path, Sharing sharing) {
+    return sharing == Sharing::Nobody ? File(Open(path, GENERIC_READ, 0, OPEN_EXISTING,
+                                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN),
+                                             path)
+                                      : File(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), path);
+}
+
+File File::Create(const std::string& path, WriteTarget target) {
+    return File(Open(path, GENERIC_WRITE, 0, target == WriteTarget::NewOnly ? CREATE_NEW : CREATE_ALWAYS),
+                path);
+}
+
+File File::OpenToFlush(const std::string& path) {
+    return File(Open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING), path);
+}
+
+File File::OpenLockFile(const std::string& path, LockAccess) {
+    return File(
+        Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+             OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN),
+        path);
+}
+
+bool File::Read(char* buffer, std::size_t size, std::size_t& count) {
+    DWORD done = 0;
+    const DWORD block = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 30));
+    if (!ReadFile(HandleOf(m_handle), buffer, block, &done, nullptr) && GetLastError() != ERROR_HANDLE_EOF) {
+        return Failed();
+    }
+    count = done;
+    return true;
+}
+
+bool File::Write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD block = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
+        DWORD written = 0;
+        if (!WriteFile(HandleOf(m_handle), data, block, &written, nullptr)) return Failed();
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return Failed();
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool File::Flush() { return FlushFileBuffers(HandleOf(m_handle)) || Failed(); }
+
+bool File::CloseHandle(std::intptr_t handle) { return ::CloseHandle(HandleOf(handle)) != FALSE; }
+
+// CopyFileA keeps the write time; it also takes the read-only attribute along, which goes.
+namespace {
+
+// CopyFileA keeps the write time, and the read-only attribute, which the copy then loses.
+bool CopyWritable(const std::string& source, const std::string& target, WriteTarget mode) {
+    if (!CopyFileA(source.c_str(), target.c_str(), mode == WriteTarget::NewOnly)) return false;
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    return !(attributes & FILE_ATTRIBUTE_READONLY) ||
+           SetFileAttributesA(target.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
 }
 
 }  // namespace
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const DWORD block = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-        DWORD written = 0;
-        if (!::WriteFile(handle, bytes.data() + done, block, &written, nullptr))
-            return CloseAfter(handle, false);
-        done += written;
-    }
-    return CloseAfter(handle, true);
+bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
+    return CopyWritable(source, target, mode) && FlushFile(target);
 }
 
-bool FlushFile(const std::string& path) {
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    return CloseAfter(handle, FlushFileBuffers(handle) != FALSE);
+bool CopyFileUnflushed(const std::string& source, const std::string& target) {
+    return CopyWritable(source, target, WriteTarget::NewOnly);
 }
 
-}  // namespace import_files
+bool MoveFileOverDurably(const std::string& source, const std::string& target) {
+    return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+           FALSE;
+}
+
+}  // namespace platform

@@ -1,9 +1,12 @@
-// The few operating-system services the map library needs, one implementation file per platform.
+// The operating system's folders and paths as the map library needs them; files are in file.h and
+// the lock in file_lock.h, each with one implementation file per system.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "maplib/platform/file.h"
 
 namespace platform {
 
@@ -34,13 +37,12 @@ private:
 };
 
 // A file read from start to end in pieces of at most kBufferSize bytes, opened read-only and
-// shared with nobody. A read error other than the end of the file raises FileReadError.
+// shared with nobody (Windows). A read error other than the end of the file raises FileReadError.
 class TextFile {
 public:
     static constexpr std::size_t kBufferSize = 4096;
 
     TextFile() = default;
-    ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
@@ -51,10 +53,8 @@ public:
 
 private:
     bool Fill();  // refills the buffer; false at the end of the file
-    void Close();
 
-    std::intptr_t m_handle = -1;  // file descriptor or HANDLE; -1 when closed
-    std::string m_path;
+    File m_file;
     std::size_t m_len = 0;
     bool m_pending = false;  // the buffer holds a piece not yet handed out
     char m_buffer[kBufferSize];
@@ -87,26 +87,18 @@ bool ClearReadOnly(const std::string& path);
 // Whether the file could be deleted or renamed now: false (with the reason) when it is read-only or
 // another program holds it open without sharing its deletion.
 bool CanDelete(const std::string& path);
-
-// What a write may find at its target: a file it replaces, or nothing (NewOnly: the target is
-// created new, and a file or link already there fails the call, so a planted link cannot send
-// the write elsewhere; O_EXCL and O_NOFOLLOW outside Windows).
-enum class WriteTarget { Replace, NewOnly };
-
-// Copies source over target; the copy is an ordinary writable file (no read-only attribute taken
-// along) with the source's write time, and its data is on disk before this returns.
-bool CopyFileDurably(const std::string& source, const std::string& target,
-                     WriteTarget mode = WriteTarget::Replace);
 // Makes the folder's entries (names made, renamed, deleted) durable: fsync of the folder outside
 // Windows, nothing to do on Windows.
 bool FlushFolder(const std::string& dir);
-// Writes bytes as the file path (replacing a file of that name), its data on disk before this returns.
-bool WriteFileDurably(const std::string& path, const std::string& bytes,
-                      WriteTarget mode = WriteTarget::Replace);
-// The error code for data that is not what it should be (a damaged file of ours).
-extern const unsigned long kInvalidDataError;
 
-// The whole file, when it exists and holds at most maxSize bytes; nothing otherwise.
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxSize);
+#ifndef _WIN32
+// Makes the folder and those above it that are missing, readable only by their owner.
+bool MakePrivateFolders(const std::string& folder);
+// The running program's file name without its folder and its last extension.
+std::string ExecutableName();
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else .config in
+// the home folder ($HOME, else the user database's).
+std::string UserConfigFolder();
+#endif
 
 }  // namespace platform

@@ -1,11 +1,12 @@
-// The platform services outside Windows: POSIX folders and files, names matched without regard to case.
+// Folders and paths outside Windows: POSIX calls, names matched without regard to case.
 #include "maplib/platform/platform.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -15,7 +16,6 @@
 namespace platform {
 
 const char kPathSeparator = '/';
-const unsigned long kInvalidDataError = EBADMSG;
 
 namespace {
 
@@ -32,26 +32,6 @@ bool EndsWithIgnoringCase(const char* name, const std::string& suffix) {
     const std::size_t length = std::strlen(name);
     return length >= suffix.size() &&
            EqualIgnoringCase(name + length - suffix.size(), suffix.c_str(), suffix.size());
-}
-
-// Closes a descriptor without letting close() change errno, which holds the reason of a failure.
-void CloseKeepingErrno(int fd) {
-    const int saved = errno;
-    close(fd);
-    errno = saved;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace
@@ -73,41 +53,6 @@ bool FolderListing::Next(std::string& name) {
         }
     }
     return false;
-}
-
-TextFile::~TextFile() { Close(); }
-
-bool TextFile::Open(const std::string& path) {
-    Close();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    m_handle = fd;
-    m_path = path;
-    m_len = 0;
-    // Linux opens a folder like a file; its first read tells, without an extra call per file.
-    try {
-        m_pending = Fill();
-    } catch (const FileReadError& error) {
-        if (error.code() != EISDIR) throw;
-        Close();
-        return false;
-    }
-    return true;
-}
-
-void TextFile::Close() {
-    if (m_handle >= 0) close(static_cast<int>(m_handle));
-    m_handle = -1;
-}
-
-bool TextFile::Fill() {
-    for (;;) {
-        const ssize_t count = read(static_cast<int>(m_handle), m_buffer, sizeof m_buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw FileReadError(m_path, static_cast<unsigned long>(errno));
-        m_len = static_cast<std::size_t>(count);
-        return count > 0;
-    }
 }
 
 void LowerCase(std::string& text) {
@@ -160,98 +105,14 @@ bool CanDelete(const std::string& path) {
     return true;
 }
 
-namespace {
-
-int OpenFlagsFor(WriteTarget mode) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-    return mode == WriteTarget::NewOnly ? flags | O_EXCL | O_NOFOLLOW : flags | O_TRUNC;
-}
-
-// Copies in the kernel where it can, else through a buffer.
-bool CopyBytes(int in, int out) {
-    for (;;) {
-        const ssize_t count = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (count > 0) continue;
-        if (count == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
-        return false;
-    }
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t count = read(in, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return count == 0;
-        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(count))) return false;
-    }
-}
-
-}  // namespace
-
-bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    struct stat status;
-    if (fstat(in, &status) != 0) {
-        CloseKeepingErrno(in);
-        return false;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        close(in);
-        errno = EISDIR;
-        return false;
-    }
-    // A new mode, not the source's: the copy is writable whatever the source was.
-    const int out = open(target.c_str(), OpenFlagsFor(mode), 0666);
-    if (out < 0) {
-        CloseKeepingErrno(in);
-        return false;
-    }
-    const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    const bool ok = CopyBytes(in, out) && futimens(out, times) == 0 && fsync(out) == 0;
-    CloseKeepingErrno(in);
-    if (!ok) {
-        CloseKeepingErrno(out);
-        return false;
-    }
-    return close(out) == 0;
-}
-
 bool FlushFolder(const std::string& dir) {
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = fsync(fd) == 0;
-    CloseKeepingErrno(fd);
-    return ok;
-}
-
-bool WriteFileDurably(const std::string& path, const std::string& bytes, WriteTarget mode) {
-    const int fd = open(path.c_str(), OpenFlagsFor(mode), 0666);
-    if (fd < 0) return false;
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0) {
-        CloseKeepingErrno(fd);
-        return false;
-    }
-    return close(fd) == 0;
-}
-
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxSize) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0 || bytes.size() + static_cast<std::size_t>(count) > maxSize) {
-            CloseKeepingErrno(fd);
-            return std::nullopt;
-        }
-        if (count == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
+    const int saved = errno;
     close(fd);
-    return bytes;
+    errno = saved;
+    return ok;
 }
 
 bool MoveFileOver(const std::string& source, const std::string& target) {
@@ -265,7 +126,39 @@ bool ClearReadOnly(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && chmod(path.c_str(), status.st_mode | S_IWUSR) == 0;
 }
 
+bool MakePrivateFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) return true;
+    }
+}
+
+std::string ExecutableName() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length))
+                                  : std::string(program_invocation_name);
+    name = name.substr(name.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+std::string UserConfigFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : "";
+    }
+    return std::string(home) + "/.config";
+}
+
 }  // namespace platform
+
+void SetLastSystemError(unsigned long code) { errno = static_cast<int>(code); }
 
 unsigned long LastSystemError() { return static_cast<unsigned long>(errno); }
 

@@ -1,4 +1,4 @@
-// The platform services on Windows: Win32 folder enumeration, files and error texts.
+// Folders, paths and error texts on Windows: Win32 calls.
 #include "maplib/platform/platform.h"
 
 #include <windows.h>
@@ -8,7 +8,6 @@
 namespace platform {
 
 const char kPathSeparator = '\\';
-const unsigned long kInvalidDataError = ERROR_INVALID_DATA;
 
 FolderListing::FolderListing(const std::string& dir, const char* extension) : m_extension(extension) {
     WIN32_FIND_DATAA found;
@@ -34,36 +33,6 @@ bool FolderListing::Next(std::string& name) {
     if (!FindNextFileA(static_cast<HANDLE>(m_handle), &found)) return false;
     name = found.cFileName;
     return true;
-}
-
-TextFile::~TextFile() { Close(); }
-
-bool TextFile::Open(const std::string& path) {
-    Close();
-    // Share mode 0: nobody else may have the file open meanwhile. A folder does not open.
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    m_handle = reinterpret_cast<std::intptr_t>(handle);
-    m_path = path;
-    m_len = 0;
-    m_pending = false;
-    return true;
-}
-
-void TextFile::Close() {
-    if (m_handle != -1) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
-    m_handle = -1;
-}
-
-bool TextFile::Fill() {
-    DWORD count = 0;
-    if (!ReadFile(reinterpret_cast<HANDLE>(m_handle), m_buffer, sizeof m_buffer, &count, nullptr)) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_HANDLE_EOF) throw FileReadError(m_path, error);
-    }
-    m_len = count;
-    return count > 0;
 }
 
 void LowerCase(std::string& text) {
@@ -102,79 +71,7 @@ bool CanDelete(const std::string& path) {
     return true;
 }
 
-namespace {
-
-// Closes a handle without letting CloseHandle change the last error of a failure before it.
-void CloseKeepingError(HANDLE handle) {
-    const DWORD saved = GetLastError();
-    CloseHandle(handle);
-    SetLastError(saved);
-}
-
-bool FlushAndClose(HANDLE handle) {
-    if (!FlushFileBuffers(handle)) {
-        CloseKeepingError(handle);
-        return false;
-    }
-    return CloseHandle(handle) != FALSE;
-}
-
-}  // namespace
-
-// CopyFileA keeps the write time; it also takes the read-only attribute along, which goes.
-bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
-    if (!CopyFileA(source.c_str(), target.c_str(), mode == WriteTarget::NewOnly)) return false;
-    const DWORD attributes = GetFileAttributesA(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) &&
-        !SetFileAttributesA(target.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
-        return false;
-    }
-    const HANDLE handle =
-        CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    return FlushAndClose(handle);
-}
-
 bool FlushFolder(const std::string&) { return true; }
-
-bool WriteFileDurably(const std::string& path, const std::string& bytes, WriteTarget mode) {
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                      mode == WriteTarget::NewOnly ? CREATE_NEW : CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
-        CloseKeepingError(handle);
-        return false;
-    }
-    if (written != bytes.size()) {
-        CloseHandle(handle);
-        SetLastError(ERROR_WRITE_FAULT);
-        return false;
-    }
-    return FlushAndClose(handle);
-}
-
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxSize) {
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    DWORD count = 0;
-    bool ok = true;
-    while ((ok = ReadFile(handle, buffer, sizeof buffer, &count, nullptr) != FALSE) && count > 0) {
-        if (bytes.size() + count > maxSize) {
-            ok = false;
-            break;
-        }
-        bytes.append(buffer, count);
-    }
-    CloseHandle(handle);
-    if (!ok) return std::nullopt;
-    return bytes;
-}
 
 bool MoveFileOver(const std::string& source, const std::string& target) {
     return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
@@ -189,6 +86,8 @@ bool ClearReadOnly(const std::string& path) {
 }
 
 }  // namespace platform
+
+void SetLastSystemError(unsigned long code) { SetLastError(code); }
 
 unsigned long LastSystemError() { return GetLastError(); }
 

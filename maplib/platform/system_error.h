@@ -1,4 +1,5 @@
-// The operating system's text for an error code, and the error a failed file read raises.
+// The operating system's errors: a failed call's code, the system's text for it, and the path it
+// was about; the one shape every failure of a file call takes on its way up to the messages.
 #pragma once
 #include <stdexcept>
 #include <string>
@@ -7,17 +8,31 @@
 // system has none.
 std::string SystemErrorText(unsigned long code);
 
-// The code of the last failed platform call (GetLastError, errno).
+// The code of the last failed platform call (GetLastError, errno), and setting it back.
 unsigned long LastSystemError();
+void SetLastSystemError(unsigned long code);
 
+struct SystemError {
+    unsigned long code = 0;
+    std::string text;  // SystemErrorText(code)
+    std::string path;  // the file or folder of the call; empty when it had none
+
+    static SystemError Of(unsigned long code, const std::string& path = {}) {
+        return {code, SystemErrorText(code), path};
+    }
+    static SystemError Last(const std::string& path = {}) { return Of(LastSystemError(), path); }
+    std::string PathAndText() const { return path + ": " + text; }
+};
+
+// What a read of a file raises when it fails other than at the end of the file.
 class FileReadError : public std::runtime_error {
 public:
-    FileReadError(const std::string& path, unsigned long code)
-        : std::runtime_error(path + ": " + SystemErrorText(code)), m_path(path), m_code(code) {}
-    const std::string& path() const { return m_path; }
-    unsigned long code() const { return m_code; }
+    explicit FileReadError(const SystemError& error)
+        : std::runtime_error(error.PathAndText()), m_error(error) {}
+    const std::string& path() const { return m_error.path; }
+    unsigned long code() const { return m_error.code; }
+    const SystemError& error() const { return m_error; }
 
 private:
-    std::string m_path;
-    unsigned long m_code;
+    SystemError m_error;
 };

@@ -2,11 +2,10 @@
 // what an interrupted change left: the checks, the folder's lock and the outcomes' messages.
 #include "maplib/slot/map_installer.h"
 
-#include "maplib/slot/game_folder_lock.h"
 #include "maplib/map_dir_message.h"
 #include "maplib/platform/platform.h"
+#include "maplib/slot/game_folder_lock.h"
 #include "maplib/slot/slot_change.h"
-#include "maplib/platform/system_error.h"
 
 namespace {
 
@@ -27,12 +26,12 @@ InstallOutcome Refusal(InstallOutcome::Kind kind, const char* text) {
     return {kind, text, MessageStyle::Exclamation};
 }
 
-InstallOutcome CopyFailure(unsigned long error) {
-    return {InstallOutcome::CopyFailed, SystemErrorText(error), MessageStyle::Exclamation};
+InstallOutcome CopyFailure(const SystemError& error) {
+    return {InstallOutcome::CopyFailed, error.text, MessageStyle::Exclamation};
 }
 
-RemoveOutcome DeleteFailure(unsigned long error) {
-    return {RemoveOutcome::DeleteFailed, SystemErrorText(error), MessageStyle::Exclamation};
+RemoveOutcome DeleteFailure(const SystemError& error) {
+    return {RemoveOutcome::DeleteFailed, error.text, MessageStyle::Exclamation};
 }
 
 // The base name of the selection's files: its own; else, for the entry the stored identity was
@@ -111,7 +110,7 @@ InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::s
     switch (lock.Acquire(exeDir, kBusyWaitMs)) {
     case GameFolderLock::Result::Acquired: break;
     case GameFolderLock::Result::Busy: return Refusal(InstallOutcome::Busy, kBusyText);
-    case GameFolderLock::Result::Failed: return CopyFailure(LastSystemError());
+    case GameFolderLock::Result::Failed: return CopyFailure(lock.Error());
     }
     if (const auto error = RepairSlot(exeDir, store)) return CopyFailure(*error);
     const std::string base = SourceBaseName(selection, StoredInstalledMap(store));
@@ -134,7 +133,7 @@ RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& sto
     switch (lock.Acquire(exeDir, kBusyWaitMs)) {
     case GameFolderLock::Result::Acquired: break;
     case GameFolderLock::Result::Busy: return {RemoveOutcome::Busy, kBusyText, MessageStyle::Exclamation};
-    case GameFolderLock::Result::Failed: return DeleteFailure(LastSystemError());
+    case GameFolderLock::Result::Failed: return DeleteFailure(lock.Error());
     }
     if (const auto error = RepairSlot(exeDir, store)) return DeleteFailure(*error);
     if (const auto error = ClearSlot(exeDir, MapOfTheSlot(store), store)) return DeleteFailure(*error);

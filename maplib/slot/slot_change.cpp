@@ -4,11 +4,11 @@
 // in place and whole, and otherwise undoes it: nothing is ever lost but what the change replaces.
 #include "maplib/slot/slot_change.h"
 
+#include "maplib/platform/file.h"
+#include "maplib/platform/platform.h"
 #include "maplib/slot/install_steps.h"
 #include "maplib/slot/map_installer.h"
-#include "maplib/platform/platform.h"
 #include "maplib/slot/slot_journal.h"
-#include "maplib/platform/system_error.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ private:
     std::string m_exeDir;
 };
 
-std::optional<unsigned long> Failure() { return LastSystemError(); }
+std::optional<SystemError> Failure() { return SystemError::Last(); }
 
 bool DeleteIfThere(const std::string& path) {
     return !platform::FileExists(path) || platform::DeleteFileAt(path);
@@ -47,8 +47,8 @@ bool DeleteIfThere(const std::string& path) {
 
 // A read-only slot file that an earlier install wrote (its size and write time are those of the
 // map the slot should hold) is ours and becomes writable; any other has to be deletable as it is.
-std::optional<unsigned long> CheckDeletable(const std::string& path,
-                                            const std::optional<InstalledMap>& installed, std::size_t file) {
+std::optional<SystemError> CheckDeletable(const std::string& path,
+                                          const std::optional<InstalledMap>& installed, std::size_t file) {
     const auto info = platform::StatFile(path);
     if (!info) return Failure();
     const bool ours = installed && info->size == (file == 0 ? installed->iniSize : installed->binSize) &&
@@ -100,16 +100,16 @@ bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
 }
 
 // Undoes a change that failed part way and returns its error.
-std::optional<unsigned long> Abandon(const SlotFolder& folder, const SlotJournal& journal,
-                                     SettingsStore& store) {
+std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& journal,
+                                   SettingsStore& store) {
     const auto error = Failure();
     RollBack(folder, journal, store);  // best effort: what stays is the next repair's
     return error;
 }
 
 // Moves the slot files aside, each reported; on a failure undoes the change.
-std::optional<unsigned long> MoveAside(const SlotFolder& folder, const SlotJournal& journal,
-                                       SettingsStore& store) {
+std::optional<SystemError> MoveAside(const SlotFolder& folder, const SlotJournal& journal,
+                                     SettingsStore& store) {
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         if (journal.files[i].hadOld &&
             !platform::MoveFileOver(folder.Path(journal.files[i].slotName), folder.Aside(i))) {
@@ -141,9 +141,9 @@ bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
 
 // Starts the journal of a change: the settings of before, the slot files as the folder spells
 // them, and whether each is there. Each one there has to be one that may go; a Kill needs both.
-std::optional<unsigned long> BeginJournal(const SlotFolder& folder, SlotJournal::Kind kind,
-                                          const std::optional<InstalledMap>& installed,
-                                          const SettingsStore& store, SlotJournal& journal) {
+std::optional<SystemError> BeginJournal(const SlotFolder& folder, SlotJournal::Kind kind,
+                                        const std::optional<InstalledMap>& installed,
+                                        const SettingsStore& store, SlotJournal& journal) {
     journal.kind = kind;
     journal.beforeMap = store.LoadCurrentMap();
     journal.beforeMapFile = store.LoadCurrentMapFile();
@@ -160,15 +160,15 @@ std::optional<unsigned long> BeginJournal(const SlotFolder& folder, SlotJournal:
 }
 
 // The new files are in place: makes that durable, then completes the change.
-std::optional<unsigned long> Finish(const SlotFolder& folder, const SlotJournal& journal,
-                                    SettingsStore& store) {
+std::optional<SystemError> Finish(const SlotFolder& folder, const SlotJournal& journal,
+                                  SettingsStore& store) {
     if (!platform::FlushFolder(folder.Dir())) return Abandon(folder, journal, store);
     Complete(folder, journal, store);  // the slot holds the result; what is left is the next repair's
     return std::nullopt;
 }
 
 // Before anything moved: removes the staged copies and a journal, and returns the error that stopped.
-std::optional<unsigned long> Discard(const SlotFolder& folder) {
+std::optional<SystemError> Discard(const SlotFolder& folder) {
     const auto error = Failure();
     for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
     DeleteJournal(folder.Dir());
@@ -177,9 +177,9 @@ std::optional<unsigned long> Discard(const SlotFolder& folder) {
 
 }  // namespace
 
-std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::array<std::string, 2>& sources,
-                                         const std::string& fileBase, const MapEntry& entry,
-                                         const std::optional<InstalledMap>& current, SettingsStore& store) {
+std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::array<std::string, 2>& sources,
+                                       const std::string& fileBase, const MapEntry& entry,
+                                       const std::optional<InstalledMap>& current, SettingsStore& store) {
     const SlotFolder folder(exeDir);
     SlotJournal journal;
     if (const auto error = BeginJournal(folder, SlotJournal::Kind::Install, current, store, journal))
@@ -219,8 +219,8 @@ std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::a
     return Finish(folder, journal, store);
 }
 
-std::optional<unsigned long> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
-                                       SettingsStore& store) {
+std::optional<SystemError> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
+                                     SettingsStore& store) {
     const SlotFolder folder(exeDir);
     SlotJournal journal;
     if (const auto error = BeginJournal(folder, SlotJournal::Kind::Remove, current, store, journal))
@@ -237,7 +237,7 @@ bool HasSlotLeftovers(const std::string& exeDir) {
            platform::FileExists(folder.Staged(1));
 }
 
-std::optional<unsigned long> RepairSlot(const std::string& exeDir, SettingsStore& store) {
+std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& store) {
     const SlotFolder folder(exeDir);
     if (!HasJournal(exeDir)) {
         // Stopped while staging or writing the journal: the slot is untouched, only copies are left.
@@ -248,7 +248,7 @@ std::optional<unsigned long> RepairSlot(const std::string& exeDir, SettingsStore
         return std::nullopt;
     }
     const auto journal = ReadJournal(exeDir);
-    if (!journal) return platform::kInvalidDataError;
+    if (!journal) return SystemError::Of(platform::kInvalidDataError);
     const bool done = ResultInPlace(folder, *journal) ? Complete(folder, *journal, store)
                                                       : RollBack(folder, *journal, store);
     if (!done) return Failure();

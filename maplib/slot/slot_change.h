@@ -5,27 +5,28 @@
 #include <optional>
 #include <string>
 
-#include "maplib/slot/installed_map.h"
+#include "maplib/platform/system_error.h"
 #include "maplib/settings/settings_store.h"
+#include "maplib/slot/installed_map.h"
 
 // Copies the two sources (.ini, .bin) into the slot: both land, or the slot stays as it was. On
 // success Current Map is the map's entry and Current Map File its identity (fileBase, entry and
 // the copies' sizes and write times). A read-only slot file whose size and write time are those
 // of current (the map the slot should hold) counts as ours and is replaced; any other read-only
-// file refuses. Returns the system error code of a failure.
-std::optional<unsigned long> ReplaceSlot(const std::string& exeDir, const std::array<std::string, 2>& sources,
-                                         const std::string& fileBase, const MapEntry& entry,
-                                         const std::optional<InstalledMap>& current, SettingsStore& store);
+// file refuses. Returns the system error of a failure.
+std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::array<std::string, 2>& sources,
+                                       const std::string& fileBase, const MapEntry& entry,
+                                       const std::optional<InstalledMap>& current, SettingsStore& store);
 
 // Deletes both slot files or neither, read-only ones as ReplaceSlot replaces them; on success
 // Current Map and Current Map File are empty.
-std::optional<unsigned long> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
-                                       SettingsStore& store);
+std::optional<SystemError> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
+                                     SettingsStore& store);
 
 // Whether an interrupted change left anything behind; a few file look-ups.
 bool HasSlotLeftovers(const std::string& exeDir);
 
 // Brings the slot back to the earlier pair, or on to the new one when all of it is in place and
 // whole; removes the leftovers; makes the settings name what the slot holds. Nothing on success
-// (also when there was nothing to do), else the system error code that stopped it.
-std::optional<unsigned long> RepairSlot(const std::string& exeDir, SettingsStore& store);
+// (also when there was nothing to do), else the system error that stopped it.
+std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& store);

@@ -4,8 +4,9 @@
 
 #include <charconv>
 
-#include "maplib/slot/map_installer.h"
+#include "maplib/platform/file.h"
 #include "maplib/platform/platform.h"
+#include "maplib/slot/map_installer.h"
 
 namespace {
 
@@ -118,10 +119,7 @@ std::string AsideName(std::size_t file) {
 }  // namespace slot_files
 
 bool WriteJournal(const std::string& exeDir, const SlotJournal& journal) {
-    return platform::WriteFileDurably(TemporaryPath(exeDir), journal.Serialize(),
-                                      platform::WriteTarget::NewOnly) &&
-           platform::MoveFileOver(TemporaryPath(exeDir), JournalPath(exeDir)) &&
-           platform::FlushFolder(exeDir);
+    return !platform::ReplaceFileDurably(JournalPath(exeDir), journal.Serialize(), TemporaryPath(exeDir));
 }
 
 bool DeleteJournal(const std::string& exeDir) {

@@ -35,7 +35,7 @@ std::string AsideName(std::size_t file);
 
 }  // namespace slot_files
 
-// Writes the journal durably and whole: to a temporary name, flushed, then renamed into place.
+// Writes the journal durably and whole: to a temporary name, flushed, then moved into place.
 bool WriteJournal(const std::string& exeDir, const SlotJournal& journal);
 // Deletes the journal, and a temporary one a write left; false when one stays.
 bool DeleteJournal(const std::string& exeDir);

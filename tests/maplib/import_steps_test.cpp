@@ -26,7 +26,8 @@ const int kStoppedExitCode = 42;
 using Files = std::map<std::string, std::string>;  // name: bytes
 
 const Files kOldAlpha = {{"alpha.ini", "[Basic]\r\nName=Old Alpha\r\n"}, {"alpha.bin", "old alpha"}};
-const Files kNewAlpha = {{"alpha.ini", "[Basic]\r\nName=New Alpha\r\n"}, {"alpha.bin", std::string(9000, 'A')}};
+const Files kNewAlpha = {{"alpha.ini", "[Basic]\r\nName=New Alpha\r\n"},
+                         {"alpha.bin", std::string(9000, 'A')}};
 const Files kNewBeta = {{"beta.ini", "[Basic]\r\nName=Beta\r\n"}, {"beta.bin", std::string(7000, 'B')}};
 
 ImportStep g_stopAt = ImportStep::Finished;
@@ -191,7 +192,8 @@ TEST_F(ImportStepTest, ARecordThatIsNotTheImportsOwnIsNeverActedOn) {
     const char* const plants[] = {
         "Pellorin import record 1\nplacing\n../precious.ini\t../precious.ini.1.pellorin-import\t\t1\t1\n"
         "alpha.bin\talpha.bin.1.pellorin-import\t\t1\t1\n",
-        "Pellorin import record 1\nstaging\nalpha.ini\talpha.ini\t\t1\t1\nalpha.bin\talpha.bin.x.pellorin-import\t\t1\t1\n",
+        "Pellorin import record "
+        "1\nstaging\nalpha.ini\talpha.ini\t\t1\t1\nalpha.bin\talpha.bin.x.pellorin-import\t\t1\t1\n",
         "not a record at all",
     };
     for (const char* plant : plants) {
@@ -202,7 +204,8 @@ TEST_F(ImportStepTest, ARecordThatIsNotTheImportsOwnIsNeverActedOn) {
         WriteFile(record, plant);
         EXPECT_EQ(MapImporter::Repair(MapDir()), MapImporter::RepairResult::Repaired);
         EXPECT_EQ(ReadFile(outside), "precious");
-        EXPECT_TRUE(MapFolder() == Both(kOldAlpha, {{std::string(import_files::kRecord) + ".damaged", plant}}))
+        EXPECT_TRUE(MapFolder() ==
+                    Both(kOldAlpha, {{std::string(import_files::kRecord) + ".damaged", plant}}))
             << Names(MapFolder());
     }
 }

@@ -80,8 +80,9 @@ TEST_F(SmallDisk, APairThatWouldNotFitOrUnpacksPastItsSizeIsRefusedAndNothingIsL
          MapImporter::Text(MapImporter::kNoSpaceText, {"big", "13", "8"})},
         {"declared small, unpacking to more than the disk holds",
          {Entry("bomb.ini", kIni), With(Entry("bomb.bin", big), [](ZipEntrySpec& e) { e.size = 1000; })},
-         MapImporter::Text(MapImporter::kDamagedMemberText,
-                           {"bomb", "bomb.bin", "%Z", "its compressed data is damaged or does not match its size"})},
+         MapImporter::Text(
+             MapImporter::kDamagedMemberText,
+             {"bomb", "bomb.bin", "%Z", "its compressed data is damaged or does not match its size"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,7 +98,8 @@ TEST_F(SmallDisk, APairThatWouldNotFitOrUnpacksPastItsSizeIsRefusedAndNothingIsL
     // Still room for a pair that fits.
     const std::string archive = m_downloads / "fits.zip";
     WriteFile(archive, BuildZip({Entry("fits.ini", kIni), Entry("fits.bin", small)}));
-    EXPECT_EQ(MapImporter::Import({archive}, m_maps.path(), {}).importedBases, std::vector<std::string>{"fits"});
+    EXPECT_EQ(MapImporter::Import({archive}, m_maps.path(), {}).importedBases,
+              std::vector<std::string>{"fits"});
 }
 
 }  // namespace
