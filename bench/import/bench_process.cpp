@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +22,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts the command with stdout and stderr on /dev/null, waits for it and returns its peak in MiB.
-double RunToEnd(const std::vector<std::string>& command) {
+// Starts the command with stdout and stderr on /dev/null and waits for it.
+void Run(const std::vector<std::string>& command) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -37,11 +36,40 @@ double RunToEnd(const std::vector<std::string>& command) {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + command.front());
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(command.front() + " failed");
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::string words;
+        for (std::size_t i = 0; i < command.size() && i < 4; ++i) words += command[i] + " ";
+        throw std::runtime_error(words + "failed");
     }
-    return static_cast<double>(usage.ru_maxrss) / 1024;  // Linux gives kilobytes
+}
+
+// A file of its own for each run's figure.
+class TemporaryFile {
+public:
+    TemporaryFile() {
+        const int fd = mkstemp(m_path);
+        if (fd < 0) throw std::runtime_error("no temporary file");
+        close(fd);
+    }
+    ~TemporaryFile() { std::remove(m_path); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const char* Path() const { return m_path; }
+
+private:
+    char m_path[40] = "/tmp/bench-import-XXXXXX";
+};
+
+// Runs the command through peak_of and returns its peak in MiB.
+double RunToEnd(const std::vector<std::string>& command) {
+    const TemporaryFile figure;
+    std::vector<std::string> measured = {BENCH_PEAK_OF, figure.Path()};
+    measured.insert(measured.end(), command.begin(), command.end());
+    Run(measured);
+    std::ifstream in(figure.Path());
+    long kilobytes = 0;
+    if (!(in >> kilobytes)) throw std::runtime_error("no peak memory of " + command.front());
+    return static_cast<double>(kilobytes) / 1024;
 }
 
 }  // namespace
@@ -57,17 +85,19 @@ ProcessRun RunProcesses(const std::vector<std::vector<std::string>>& commands) {
 }
 
 long CountFlushCalls(const std::vector<std::string>& command) {
-    char summary[] = "/tmp/bench-import-strace-XXXXXX";
-    const int fd = mkstemp(summary);
-    if (fd < 0) throw std::runtime_error("no file for strace's summary");
-    close(fd);
-    std::vector<std::string> traced = {
-        "strace", "-f", "-c", "-o", summary, "-e", "trace=fsync,fdatasync,syncfs,sync_file_range,sync"};
+    const TemporaryFile summary;
+    std::vector<std::string> traced = {"strace",
+                                       "-f",
+                                       "-c",
+                                       "-o",
+                                       summary.Path(),
+                                       "-e",
+                                       "trace=fsync,fdatasync,syncfs,sync_file_range,sync"};
     traced.insert(traced.end(), command.begin(), command.end());
-    RunToEnd(traced);
+    Run(traced);
     // Rows: % time, seconds, usecs/call, calls, [errors,] syscall.
     long calls = 0;
-    std::ifstream in(summary);
+    std::ifstream in(summary.Path());
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         std::vector<std::string> words;
@@ -76,7 +106,6 @@ long CountFlushCalls(const std::vector<std::string>& command) {
         if (words[0].find_first_not_of("0123456789.") != std::string::npos) continue;
         calls += std::stol(words[3]);
     }
-    std::remove(summary);
     return calls;
 }
 

@@ -199,6 +199,31 @@ TEST_F(Import, NamesThatClimbOutOfTheArchiveNeverLeaveTheMapFolder) {
     EXPECT_EQ(MapFolderNames(), NamesOfPairs(m_maps));
 }
 
+// An import stopped while it replaced a map: the earlier files wait aside, the new ones under
+// their staged names, and the record names them. The next start puts the earlier map back before
+// the list is filled, and removes the rest.
+TEST_F(Import, AnImportCutShortIsPutRightAtTheNextStart) {
+    const MapFiles old = MakeMap("MARSH01", "Fen of Sorrows");
+    AddMaps({old});
+    AddStandardMaps(2);
+    StoreFolders();
+    const std::string record = m_mapDir + "\\.pellorin-import-record";
+    std::string text = "Pellorin import record 1\nplacing\n";
+    for (const char* extension : {".ini", ".bin"}) {
+        const std::string target = old.base + extension;
+        const std::string aside = target + ".5eed5eed5eed5eed.pellorin-kept";
+        const std::string staged = target + ".0123456789abcdef.pellorin-import";
+        ASSERT_TRUE(MoveFileA((m_mapDir + "\\" + target).c_str(), (m_mapDir + "\\" + aside).c_str()));
+        ASSERT_TRUE(WriteFileBytes(m_mapDir + "\\" + staged, "new bytes"));
+        text += target + "\t" + staged + "\t" + aside + "\t9\t1\n";
+    }
+    ASSERT_TRUE(WriteFileBytes(record, text));
+    Launch();
+    EXPECT_TRUE(WaitUntil([&] { return ListCount() == 3; })) << "the map set aside is not listed";
+    ExpectInMapFolder(old);
+    EXPECT_EQ(MapFolderNames(), NamesOfPairs(m_maps)) << "something of the import stayed";
+}
+
 TEST_F(Import, AMapOfTheSameNameIsReplacedOnlyWhenThePlayerSaysYes) {
     const MapFiles old = MakeMap("MARSH01", "Fen of Sorrows");
     const MapFiles fresh = MakeMap("MARSH01", "Fen Reborn");
