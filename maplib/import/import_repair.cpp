@@ -15,6 +15,7 @@ public:
     explicit Repair(const std::string& mapDir) : m_mapDir(mapDir) {}
 
     std::optional<SystemError> Run() {
+        if (!import_files::HasRecord(m_mapDir)) return std::nullopt;
         std::optional<SystemError> readError;
         const auto record = import_files::ReadRecord(m_mapDir, readError);
         if (readError && readError->code != platform::kInvalidDataError) return readError;

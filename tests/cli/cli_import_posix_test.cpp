@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,34 +32,51 @@ protected:
         }
         return true;
     }
-    // Runs the program under strace, which kills it at the n-th call of that kind; its exit
-    // code, or minus the signal that ended it.
-    static int RunKilledAt(const char* call, int n, const std::vector<std::string>& arguments) {
-        std::vector<std::string> command = {
-            "/usr/bin/strace", "-f", "-o",
-            "/dev/null",       "-e", std::string("inject=") + call + ":signal=KILL:when=" + std::to_string(n),
-            CliPath()};
+    static Files Both(const Files& a, const Files& b) {
+        Files both = a;
+        both.insert(b.begin(), b.end());
+        return both;
+    }
+    // Runs the program under strace with the faults injected; its exit code, or minus the signal
+    // that ended it, and its stderr.
+    CliRun RunTraced(const std::vector<std::string>& injections, const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {"/usr/bin/strace", "-f", "-o", "/dev/null"};
+        for (const std::string& injection : injections) {
+            command.push_back("-e");
+            command.push_back(injection);
+        }
+        command.push_back(CliPath());
         command.insert(command.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& part : command) argv.push_back(&part[0]);
         argv.push_back(nullptr);
+        const std::string errFile = m_root / "stderr";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        for (const int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+        for (const int fd : {0, 1}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t child = 0;
         const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        if (spawned != 0 || waitpid(child, &status, 0) != child) return -1000;
+        CliRun run;
+        if (spawned != 0 || waitpid(child, &status, 0) != child) return run;
         // strace ends as its tracee did: killed by the same signal.
-        if (WIFSIGNALED(status)) return -WTERMSIG(status);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+        run.exitCode = WIFSIGNALED(status) ? -WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = ReadFile(errFile).value_or("");
+        return run;
     }
     void Put(const Files& files, const std::string& folder) {
         for (const auto& [name, bytes] : files) WriteFile(platform::JoinPath(folder, name), bytes);
     }
 };
 
+const CliImportTest::Files kOldAlpha = {{"alpha.ini", "[Basic]\r\nName=Old Alpha\r\n"},
+                                        {"alpha.bin", "old alpha bin"}};
+const CliImportTest::Files kNewAlpha = {{"alpha.ini", "[Basic]\r\nName=New Alpha\r\n"},
+                                        {"alpha.bin", std::string(50000, 'A')}};
+const CliImportTest::Files kNewBeta = {{"beta.ini", "[Basic]\r\nName=Beta\r\n"},
+                                       {"beta.bin", std::string(60000, 'B')}};
 const CliImportTest::Files kLz = {{"lz.ini", "[Basic]\r\nName=Linked\r\n"},
                                   {"lz.bin", std::string(70000, 'L')}};
 
@@ -106,12 +124,8 @@ TEST_F(ImportOnDisk, ALinkWhereTheImportWritesIsNeverWrittenThrough) {
 TEST_F(ImportOnDisk, KilledAtAnyCallTheNextListOrImportLeavesEveryMapWhole) {
     if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     SetFolders();
-    const Files oldAlpha = {{"alpha.ini", "[Basic]\r\nName=Old Alpha\r\n"}, {"alpha.bin", "old alpha bin"}};
-    const Files newAlpha = {{"alpha.ini", "[Basic]\r\nName=New Alpha\r\n"},
-                            {"alpha.bin", std::string(50000, 'A')}};
-    const Files newBeta = {{"beta.ini", "[Basic]\r\nName=Beta\r\n"}, {"beta.bin", std::string(60000, 'B')}};
     std::vector<ZipEntrySpec> entries;
-    for (const Files* files : {&newAlpha, &newBeta}) {
+    for (const Files* files : {&kNewAlpha, &kNewBeta}) {
         for (const auto& [name, bytes] : *files) entries.push_back(Entry(name, bytes));
     }
     const std::string archive = m_root / "pack.zip";
@@ -126,18 +140,21 @@ TEST_F(ImportOnDisk, KilledAtAnyCallTheNextListOrImportLeavesEveryMapWhole) {
                              repairer);
                 ASSERT_LT(n, 50) << "the import never finished";
                 EmptyFolder(m_maps);
-                Put(oldAlpha, m_maps);
-                const int exitCode = RunKilledAt(call, n, {"import", "--replace", archive});
+                Put(kOldAlpha, m_maps);
+                const int exitCode =
+                    RunTraced({std::string("inject=") + call + ":signal=KILL:when=" + std::to_string(n)},
+                              {"import", "--replace", archive})
+                        .exitCode;
                 if (exitCode == 0) break;  // it never made the n-th call
                 ASSERT_EQ(exitCode, -SIGKILL);
                 const CliRun repair = std::string(repairer) == "list"
                                           ? RunCli({"list"})
                                           : RunCli({"import", "--keep", m_root / "none.zip"});
                 const Files left = MapFolder();
-                const bool alphaWhole = Contains(left, oldAlpha) || Contains(left, newAlpha);
+                const bool alphaWhole = Contains(left, kOldAlpha) || Contains(left, kNewAlpha);
                 const bool betaWhole = !left.count("beta.ini") && !left.count("beta.bin");
                 EXPECT_TRUE(alphaWhole) << Names(left);
-                EXPECT_TRUE(betaWhole || Contains(left, newBeta)) << Names(left);
+                EXPECT_TRUE(betaWhole || Contains(left, kNewBeta)) << Names(left);
                 EXPECT_EQ(left.size(), 2u + (betaWhole ? 0u : 2u)) << Names(left);
                 if (std::string(repairer) == "list") {
                     EXPECT_EQ(repair.exitCode, 0) << repair.err;
@@ -146,6 +163,73 @@ TEST_F(ImportOnDisk, KilledAtAnyCallTheNextListOrImportLeavesEveryMapWhole) {
             }
         }
     }
+}
+
+// The disk fails the flushes: where syncfs fails, each file is flushed on its own, and a file whose
+// flush fails takes its map out of the import with the system's text; the others land.
+TEST_F(ImportOnDisk, AFailedFlushRefusesOnlyTheMapOfTheFileThatFailed) {
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    SetFolders();
+    std::vector<ZipEntrySpec> entries;
+    for (const Files* files : {&kNewAlpha, &kNewBeta}) {
+        for (const auto& [name, bytes] : *files) entries.push_back(Entry(name, bytes));
+    }
+    const std::string archive = m_root / "pack.zip";
+    WriteFile(archive, BuildZip(entries));
+    // Each import flushes its record and the folder before the staged files, the .ini first.
+    const struct {
+        const char* what;
+        std::vector<std::string> injections;
+        Files left;
+        std::string err;
+    } cases[] = {
+        {"syncfs fails", {"inject=syncfs:error=EIO"}, Both(kNewAlpha, kNewBeta), ""},
+        {"syncfs and the flush of alpha's ini fail",
+         {"inject=syncfs:error=EIO", "inject=fsync:error=EIO:when=3"},
+         kNewBeta,
+         "pellorin-cli: " + MapImporter::Text(MapImporter::kWriteFailedText, {"alpha", SystemLine(EIO)}) +
+             "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyFolder(m_maps);
+        const CliRun run = RunTraced(c.injections, {"import", archive});
+        EXPECT_EQ(run.exitCode, c.err.empty() ? 0 : 3) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(MapFolder() == c.left) << Names(MapFolder());
+    }
+}
+
+// In a read-only map folder list lists what is there and says nothing of the import cut short;
+// once the folder can be written again, the next list puts it right.
+TEST_F(ImportOnDisk, AReadOnlyMapFolderIsListedAsItIsAndRepairedLater) {
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    if (geteuid() != 0 || mount("tmpfs", m_maps.c_str(), "tmpfs", 0, "size=16m") != 0)
+        GTEST_SKIP() << "a file system of its own needs root";
+    const struct Unmount {
+        std::string path;
+        ~Unmount() { umount(path.c_str()); }
+    } unmount{m_maps};
+    SetFolders();
+    const Files gamma = {{"gamma.ini", "[Basic]\r\nName=Gamma\r\n"}, {"gamma.bin", "gamma"}};
+    Put(Both(kOldAlpha, gamma), m_maps);
+    std::vector<ZipEntrySpec> entries;
+    for (const auto& [name, bytes] : kNewAlpha) entries.push_back(Entry(name, bytes));
+    WriteFile(m_root / "alpha.zip", BuildZip(entries));
+    // Killed once alpha's ini went aside: the folder lists gamma alone.
+    EXPECT_EQ(
+        RunTraced({"inject=renameat2:signal=KILL:when=2"}, {"import", "--replace", m_root / "alpha.zip"})
+            .exitCode,
+        -SIGKILL);
+    ASSERT_EQ(mount(nullptr, m_maps.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const CliRun readOnly = RunCli({"list"});
+    EXPECT_EQ(readOnly.exitCode, 0);
+    EXPECT_EQ(readOnly.err, "");
+    EXPECT_EQ(Lines(readOnly.out), "gamma  :  Gamma\n");
+    ASSERT_EQ(mount(nullptr, m_maps.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+    const CliRun repaired = RunCli({"list"});
+    EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
+    EXPECT_TRUE(MapFolder() == Both(kOldAlpha, gamma)) << Names(MapFolder());
 }
 
 }  // namespace

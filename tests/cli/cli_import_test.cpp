@@ -1,7 +1,9 @@
 // Imports as several programs meet them, natively and under Wine: two imports of one map at once,
-// round after round, each leaving one whole pair of one of them.
+// round after round, each leaving one whole pair of one of them; an import while another holds
+// the map folder.
 #include <map>
 
+#include "maplib/platform/file_lock.h"
 #include "maplib/platform/platform.h"
 #include "tests/cli/cli_import_fixture.h"
 #include "tests/maplib/zip_builder.h"
@@ -55,6 +57,25 @@ TEST_F(ConcurrentImport, TwoImportsOfOneMapLeaveOneWholePair) {
             return names;
         }();
     }
+}
+
+// While another import holds the map folder, an import waits a short while, then says the folder
+// is busy and writes nothing; list still lists, without putting anything right.
+TEST_F(ConcurrentImport, AHeldMapFolderIsBusyForImportAndLeftAloneByList) {
+    SetFolders();
+    const std::string archive = Archive('1');
+    for (const auto& [name, bytes] : Version('0')) WriteFile(platform::JoinPath(m_maps, name), bytes);
+    platform::FileLock held;
+    ASSERT_EQ(held.Acquire(platform::JoinPath(m_maps, MapImporter::kLockFileName), 0),
+              platform::FileLock::Result::Acquired);
+    const CliRun run = RunCli({"import", "--replace", archive});
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(Lines(run.err), std::string("pellorin-cli: ") + MapImporter::kBusyText + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(MapFolder() == Version('0'));
+    const CliRun list = RunCli({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(Lines(list.out), "alpha  :  Alpha 0\n");
 }
 
 }  // namespace
