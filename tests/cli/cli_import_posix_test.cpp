@@ -66,6 +66,13 @@ protected:
         run.err = ReadFile(errFile).value_or("");
         return run;
     }
+    // An archive of the files, at the top of it.
+    std::string Archive(const std::string& name, const Files& files) {
+        std::vector<ZipEntrySpec> entries;
+        for (const auto& [file, bytes] : files) entries.push_back(Entry(file, bytes));
+        WriteFile(m_root / name, BuildZip(entries));
+        return m_root / name;
+    }
     void Put(const Files& files, const std::string& folder) {
         for (const auto& [name, bytes] : files) WriteFile(platform::JoinPath(folder, name), bytes);
     }
@@ -88,15 +95,13 @@ TEST_F(ImportOnDisk, ALinkWhereTheImportWritesIsNeverWrittenThrough) {
     const std::string downloads = m_root / "downloads";
     MakeFolder(downloads);
     Put(kLz, downloads);
-    std::vector<ZipEntrySpec> entries;
-    for (const auto& [name, bytes] : kLz) entries.push_back(Entry(name, bytes));
-    WriteFile(m_root / "lz.zip", BuildZip(entries));
+    const std::string archive = Archive("lz.zip", kLz);
     const struct {
         const char* what;
         std::vector<std::string> arguments;
     } sources[] = {
         {"loose files", {"import", downloads + "/lz.ini"}},
-        {"an archive", {"import", m_root / "lz.zip"}},
+        {"an archive", {"import", archive}},
     };
     for (const auto& [what, arguments] : sources) {
         for (const bool dangling : {false, true}) {
@@ -124,12 +129,7 @@ TEST_F(ImportOnDisk, ALinkWhereTheImportWritesIsNeverWrittenThrough) {
 TEST_F(ImportOnDisk, KilledAtAnyCallTheNextListOrImportLeavesEveryMapWhole) {
     if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     SetFolders();
-    std::vector<ZipEntrySpec> entries;
-    for (const Files* files : {&kNewAlpha, &kNewBeta}) {
-        for (const auto& [name, bytes] : *files) entries.push_back(Entry(name, bytes));
-    }
-    const std::string archive = m_root / "pack.zip";
-    WriteFile(archive, BuildZip(entries));
+    const std::string archive = Archive("pack.zip", Both(kNewAlpha, kNewBeta));
 
     // The calls that change the folder or wait for the disk; strace counts each kind on its own.
     const char* const calls[] = {"rename", "renameat2", "unlink", "fsync", "syncfs", "fdatasync"};
@@ -170,12 +170,7 @@ TEST_F(ImportOnDisk, KilledAtAnyCallTheNextListOrImportLeavesEveryMapWhole) {
 TEST_F(ImportOnDisk, AFailedFlushRefusesOnlyTheMapOfTheFileThatFailed) {
     if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     SetFolders();
-    std::vector<ZipEntrySpec> entries;
-    for (const Files* files : {&kNewAlpha, &kNewBeta}) {
-        for (const auto& [name, bytes] : *files) entries.push_back(Entry(name, bytes));
-    }
-    const std::string archive = m_root / "pack.zip";
-    WriteFile(archive, BuildZip(entries));
+    const std::string archive = Archive("pack.zip", Both(kNewAlpha, kNewBeta));
     // Each import flushes its record and the folder before the staged files, the .ini first.
     const struct {
         const char* what;
@@ -213,14 +208,10 @@ TEST_F(ImportOnDisk, AReadOnlyMapFolderIsListedAsItIsAndRepairedLater) {
     SetFolders();
     const Files gamma = {{"gamma.ini", "[Basic]\r\nName=Gamma\r\n"}, {"gamma.bin", "gamma"}};
     Put(Both(kOldAlpha, gamma), m_maps);
-    std::vector<ZipEntrySpec> entries;
-    for (const auto& [name, bytes] : kNewAlpha) entries.push_back(Entry(name, bytes));
-    WriteFile(m_root / "alpha.zip", BuildZip(entries));
+    const std::string archive = Archive("alpha.zip", kNewAlpha);
     // Killed once alpha's ini went aside: the folder lists gamma alone.
-    EXPECT_EQ(
-        RunTraced({"inject=renameat2:signal=KILL:when=2"}, {"import", "--replace", m_root / "alpha.zip"})
-            .exitCode,
-        -SIGKILL);
+    EXPECT_EQ(RunTraced({"inject=renameat2:signal=KILL:when=2"}, {"import", "--replace", archive}).exitCode,
+              -SIGKILL);
     ASSERT_EQ(mount(nullptr, m_maps.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     const CliRun readOnly = RunCli({"list"});
     EXPECT_EQ(readOnly.exitCode, 0);
