@@ -8,15 +8,15 @@ int RunKill() {
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, Needs::ExeDir)) return *refused;
-    const RemoveOutcome outcome = MapInstaller::Remove(folders.exeDir, store);
+    const KillOutcome outcome = MapInstaller::Kill(folders.exeDir, store);
     switch (outcome.kind) {
-    case RemoveOutcome::Removed:
+    case KillOutcome::Killed:
         if (!outcome.unsaved.empty()) return Report(kExitFailed, outcome.message);
         Say(outcome.message);
         return kExitDone;
-    case RemoveOutcome::Busy: return Report(kExitBusy, outcome.message);
-    case RemoveOutcome::DeleteFailed: return Report(kExitFailed, outcome.message);
-    case RemoveOutcome::NoExeDir: break;
+    case KillOutcome::Busy: return Report(kExitBusy, outcome.message);
+    case KillOutcome::DeleteFailed: return Report(kExitFailed, outcome.message);
+    case KillOutcome::NoExeDir: break;
     }
     return Report(kExitRefused, outcome.message);
 }

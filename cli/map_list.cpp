@@ -9,7 +9,7 @@ namespace {
 
 // The length of the base-name part of an entry made from this file base.
 std::size_t BaseNameLength(const std::string& fileBase) {
-    return MapCatalog::BaseName(fileBase + ".ini").size();
+    return map_names::ListedBase(fileBase + map_names::kIniExtension).size();
 }
 
 }  // namespace
@@ -17,7 +17,7 @@ std::size_t BaseNameLength(const std::string& fileBase) {
 std::string ListedMap::UserEntry() const {
     const std::size_t baseLength = BaseNameLength(fileBase);
     std::string text = UserTextOfFileName(entry.substr(0, baseLength));
-    if (title) text += MapCatalog::kTitleSeparator + UserTextOfAnsi(*title);
+    if (title) text += map_names::kTitleSeparator + UserTextOfAnsi(*title);
     return text;
 }
 
@@ -32,7 +32,7 @@ std::string ForEachMap(const std::string& mapDir, const std::function<void(const
                        bool showProgress) {
     Progress progress("Listing maps", showProgress);
     std::size_t count = 0;
-    const std::size_t separator = std::char_traits<char>::length(MapCatalog::kTitleSeparator);
+    const std::size_t separator = std::char_traits<char>::length(map_names::kTitleSeparator);
     ListedMap map;
     const auto onEntry = [&](const MapEntry& entry, const std::string& fileBase) {
         map.entry = entry;

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "maplib/platform/platform.h"
+#include "maplib/names/map_names.h"
 
 namespace {
 
@@ -18,16 +18,11 @@ std::vector<std::size_t> Matching(const std::vector<ListedMap>& maps,
 
 }  // namespace
 
-std::string LowerCased(std::string text) {
-    platform::LowerCase(text);
-    return text;
-}
-
 std::vector<std::size_t> FindMaps(const std::vector<ListedMap>& maps, const std::string& wanted) {
-    const std::string lowerWanted = LowerCased(wanted);
+    std::vector<std::string> bases;
+    for (const ListedMap& map : maps) bases.push_back(map.UserFileBase());
+    if (std::vector<std::size_t> found = map_names::FindByName(bases, wanted); !found.empty()) return found;
     const std::function<bool(const ListedMap&)> kinds[] = {
-        [&](const ListedMap& map) { return map.UserFileBase() == wanted; },
-        [&](const ListedMap& map) { return LowerCased(map.UserFileBase()) == lowerWanted; },
         [&](const ListedMap& map) { return map.UserEntry() == wanted; },
         [&](const ListedMap& map) { return map.UserTitle() == wanted; },
     };
@@ -39,10 +34,10 @@ std::vector<std::size_t> FindMaps(const std::vector<ListedMap>& maps, const std:
 }
 
 std::vector<std::size_t> SimilarMaps(const std::vector<ListedMap>& maps, const std::string& wanted) {
-    const std::string lowerWanted = LowerCased(wanted);
+    const std::string lowerWanted = map_names::Folded(wanted);
     if (lowerWanted.empty()) return {};
     return Matching(maps, [&](const ListedMap& map) {
-        return LowerCased(map.UserFileBase()).find(lowerWanted) != std::string::npos ||
-               LowerCased(map.UserTitle().value_or("")).find(lowerWanted) != std::string::npos;
+        return map_names::Folded(map.UserFileBase()).find(lowerWanted) != std::string::npos ||
+               map_names::Folded(map.UserTitle().value_or("")).find(lowerWanted) != std::string::npos;
     });
 }

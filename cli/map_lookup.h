@@ -6,9 +6,6 @@
 
 #include "cli/map_list.h"
 
-// The text lower-cased as the system lower-cases names (the letters A to Z outside Windows).
-std::string LowerCased(std::string text);
-
 // The maps that the text names, in this order of preference, the first kind that names any
 // deciding: the files' base name exactly, the base name in any letter case, the entry text
 // exactly, the title exactly. One index: that map; several: ambiguous; none: unknown.

@@ -3,22 +3,24 @@
 
 #include <optional>
 
-#include "cli/map_lookup.h"
+#include "maplib/names/map_names.h"
+#include "maplib/names/slot_names.h"
 #include "maplib/platform/file_bytes.h"
-#include "maplib/slot/map_installer.h"
 #include "maplib/platform/platform.h"
+#include "maplib/slot/map_installer.h"
 
 namespace {
 
-const char kIni[] = ".ini";
-const char kBin[] = ".bin";
+using map_names::kBinExtension;
+using map_names::kIniExtension;
 
 struct FilePair {
     std::string ini, bin;
 };
 
 FilePair FilesOf(const std::string& dir, const std::string& base) {
-    return {platform::ResolveName(dir, base + kIni), platform::ResolveName(dir, base + kBin)};
+    return {map_names::ResolveName(dir, base + kIniExtension),
+            map_names::ResolveName(dir, base + kBinExtension)};
 }
 
 class SlotComparison {
@@ -43,25 +45,19 @@ private:
 // The .ini file's name as the folder lists it: the settings may spell it in another letter case,
 // which Windows' file names ignore.
 std::string SpelledAsListed(const std::string& mapDir, const std::string& iniName) {
-    platform::FolderListing listing(mapDir, kIni);
-    std::string name, caseless;
-    while (listing.Next(name)) {
-        if (name == iniName) return name;
-        if (caseless.empty() && LowerCased(name) == LowerCased(iniName)) caseless = name;
-    }
-    return caseless.empty() ? iniName : caseless;
+    std::vector<std::string> names;
+    platform::FolderListing listing(mapDir, kIniExtension);
+    for (std::string name; listing.Next(name);) names.push_back(name);
+    const auto found = map_names::FindByName(names, iniName);
+    return found.empty() ? iniName : names[found.front()];
 }
-
-// The file base name of a .ini file's name: without its last four characters.
-std::string BaseOf(const std::string& iniName) { return iniName.substr(0, iniName.size() - 4); }
 
 SlotState MapState(const std::string& mapDir, const std::string& iniName) {
     SlotState state;
     state.kind = SlotState::Map;
-    state.map.fileBase = BaseOf(iniName);
-    state.map.entry = MapCatalog::BaseName(iniName);
+    state.map.fileBase = map_names::FileBaseOf(iniName);
     state.map.title = MapCatalog::ReadTitle(platform::JoinPath(mapDir, iniName));
-    if (state.map.title) state.map.entry += MapCatalog::kTitleSeparator + *state.map.title;
+    state.map.entry = map_names::EntryOf(iniName, state.map.title);
     return state;
 }
 
@@ -69,14 +65,13 @@ SlotState MapState(const std::string& mapDir, const std::string& iniName) {
 // Current Map before its title.
 std::string RecordedFileBase(const SettingsStore& store) {
     if (const auto identity = MapInstaller::StoredInstalledMap(store)) return identity->fileBase;
-    const MapEntry current = store.LoadCurrentMap();
-    return current.substr(0, current.find(MapCatalog::kTitleSeparator));
+    return map_names::BaseOfEntry(store.LoadCurrentMap());
 }
 
 }  // namespace
 
 SlotState ReadSlot(const std::string& mapDir, const std::string& exeDir, const SettingsStore& store) {
-    const FilePair slot = FilesOf(exeDir, MapInstaller::kSlotName);
+    const FilePair slot = FilesOf(exeDir, slot_names::kSlotName);
     const auto slotIni = platform::StatFile(slot.ini);
     const auto slotBin = platform::StatFile(slot.bin);
     if (!slotIni && !slotBin) return {};
@@ -91,10 +86,10 @@ SlotState ReadSlot(const std::string& mapDir, const std::string& exeDir, const S
         recordedIni = files.ini.substr(files.ini.rfind(platform::kPathSeparator) + 1);
         if (comparison.Holds(files)) return MapState(mapDir, SpelledAsListed(mapDir, recordedIni));
     }
-    platform::FolderListing listing(mapDir, kIni);
+    platform::FolderListing listing(mapDir, kIniExtension);
     std::string name;
     while (listing.Next(name)) {
-        if (name != recordedIni && comparison.Holds(FilesOf(mapDir, BaseOf(name))))
+        if (name != recordedIni && comparison.Holds(FilesOf(mapDir, map_names::FileBaseOf(name))))
             return MapState(mapDir, name);
     }
     return unknown;

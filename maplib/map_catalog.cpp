@@ -9,14 +9,11 @@
 
 namespace {
 
-const std::size_t kBaseNameLimit = 15;
-const std::size_t kExtensionLength = 4;  // ".ini"
 const std::string_view kTitleKey = "Name=";
 const std::size_t kTitleCut = 5;  // the title is its line without the first five characters
 // The start of a line that is kept: the cut, the longest title, and one character more, which
 // tells whether a carriage return at the title's end comes before the line feed.
 const std::size_t kHeadLimit = kTitleCut + MapCatalog::kTitleLimit + 1;
-const char kSkippedPrefix[] = "e1l1";
 
 // Looks for the first line holding "Name=" in a file's pieces as they come, keeping no more of a
 // line than its start, and of its end the few characters a key split between pieces needs.
@@ -74,7 +71,7 @@ MapScan MapCatalog::Scan(
     const std::string& mapDir,
     const std::function<void(const MapEntry& entry, const std::string& fileBase)>& onEntry) {
     MapScan scan;
-    platform::FolderListing listing(mapDir, ".ini");
+    platform::FolderListing listing(mapDir, map_names::kIniExtension);
     std::string name;
     if (!listing.Next(name)) {
         scan.m_entries.push_back(kNoMapFiles);
@@ -82,26 +79,14 @@ MapScan MapCatalog::Scan(
         return scan;
     }
     do {
-        MapEntry entry = BaseName(name);
-        if (const auto title = ReadTitle(platform::JoinPath(mapDir, name))) {
-            entry += kTitleSeparator;
-            entry += *title;
-        }
-        if (entry.compare(0, sizeof kSkippedPrefix - 1, kSkippedPrefix) == 0) continue;
-        std::string fileBase = name.substr(0, name.size() - std::min(name.size(), kExtensionLength));
+        MapEntry entry = map_names::EntryOf(name, ReadTitle(platform::JoinPath(mapDir, name)));
+        if (map_names::IsHidden(name)) continue;
+        std::string fileBase = map_names::FileBaseOf(name);
         if (onEntry) onEntry(entry, fileBase);
         scan.m_entries.push_back(std::move(entry));
         scan.m_fileBases.push_back(std::move(fileBase));
     } while (listing.Next(name));
     return scan;
-}
-
-std::string MapCatalog::BaseName(const std::string& fileName) {
-    std::string base = fileName.substr(0, kBaseNameLimit);
-    const std::size_t dot = base.find('.', 1);
-    if (dot != std::string::npos) base.resize(dot);
-    platform::LowerCase(base);
-    return base;
 }
 
 std::optional<std::string> MapCatalog::ReadTitle(const std::string& path) {

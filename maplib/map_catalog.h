@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-// Display text of one map: lower-case base name, then "  :  " and the title when there is one.
-using MapEntry = std::string;
+#include "maplib/names/map_names.h"
 
 struct MapScan {
     std::vector<MapEntry> m_entries;  // folder order, or the one placeholder "No map files :-("
@@ -19,7 +18,6 @@ struct MapScan {
 class MapCatalog {
 public:
     static constexpr const char* kNoMapFiles = "No map files :-(";
-    static constexpr const char* kTitleSeparator = "  :  ";
     static constexpr std::size_t kTitleLimit = 4096;            // longer titles are cut
     static constexpr std::size_t kReadLimit = 4 * 1024 * 1024;  // "Name=" is looked for this far
 
@@ -29,7 +27,6 @@ public:
     static MapScan Scan(
         const std::string& mapDir,
         const std::function<void(const MapEntry& entry, const std::string& fileBase)>& onEntry = {});
-    static std::string BaseName(const std::string& fileName);
     // The first line holding "Name=", without its first five characters, cut to kTitleLimit
     // characters; nothing when no such line starts and ends within the first kReadLimit bytes.
     // Reads with bounded memory whatever the file holds.

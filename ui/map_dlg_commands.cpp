@@ -124,9 +124,9 @@ void CMapDlg::InstallSelected() {
 void CMapDlg::KillSlotFiles() {
     const CDirSettingsDlg folders;
     SettingsStore store;
-    const RemoveOutcome outcome = MapInstaller::Remove(folders.m_strExeDir.str(), store);
+    const KillOutcome outcome = MapInstaller::Kill(folders.m_strExeDir.str(), store);
     ShowOutcomeMessage(outcome.message, outcome.style);
-    if (outcome.kind != RemoveOutcome::Removed) return;
+    if (outcome.kind != KillOutcome::Killed) return;
     m_strSelected = kNoCurrentMap;
     m_strSelectedFile.clear();  // "None" names no file: by its text
     ShowSelected(m_strSelected);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "maplib/import/map_importer.h"
+#include "maplib/names/map_names.h"
 #include "ui/dir_settings_dlg.h"
 #include "ui/map_dlg.h"
 
@@ -55,10 +56,10 @@ void CMapDlg::ImportFiles(const std::vector<std::string>& paths) {
 
 void CMapDlg::SelectFileBase(const std::string& fileBase) {
     const int nRows = std::min(m_listMaps.GetCount(), static_cast<int>(m_rowFileBases.size()));
-    for (int nRow = 0; nRow < nRows; ++nRow) {
-        // The folder's names compare without regard to case, as the system compares them.
-        if (::lstrcmpiA(m_rowFileBases[nRow].c_str(), fileBase.c_str()) != 0) continue;
-        m_listMaps.SetCurSel(nRow);  // scrolls it into view
+    // The folder's names compare without regard to case, as the system compares them.
+    for (const std::size_t row : map_names::FindByName(m_rowFileBases, fileBase)) {
+        if (static_cast<int>(row) >= nRows) continue;
+        m_listMaps.SetCurSel(static_cast<int>(row));  // scrolls it into view
         TakeSelectedRow();
         return;
     }

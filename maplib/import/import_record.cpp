@@ -5,7 +5,7 @@
 
 #include <charconv>
 
-#include "maplib/import/map_importer_names.h"
+#include "maplib/names/text_codes.h"
 #include "maplib/platform/batch_files.h"
 #include "maplib/platform/file.h"
 #include "maplib/platform/platform.h"
@@ -69,7 +69,7 @@ std::optional<ImportRecord::File> ParseFile(const std::string& line, const char*
     const std::vector<std::string> fields = Split(line, '\t');
     if (fields.size() != 5) return std::nullopt;
     ImportRecord::File file{fields[0], fields[1], fields[2]};
-    if (!IsPlainName(file.target) || !import_names::EndsWithIgnoringCase(file.target, extension) ||
+    if (!IsPlainName(file.target) || !text_codes::EndsWithIgnoringAsciiCase(file.target, extension) ||
         !IsNameOfKind(file.staged, file.target, kStagedSuffix) ||
         (!file.aside.empty() && !IsNameOfKind(file.aside, file.target, kAsideSuffix)) ||
         !ParseNumber(fields[3], file.size) || !ParseNumber(fields[4], file.writeTime)) {

@@ -8,12 +8,15 @@
 #include <optional>
 #include <set>
 
-#include "maplib/import/folder_names.h"
 #include "maplib/import/import_record.h"
 #include "maplib/import/import_repair.h"
 #include "maplib/import/map_importer_names.h"
 #include "maplib/import/pair_writer.h"
-#include "maplib/map_dir_message.h"
+#include "maplib/import/zip_file_source.h"
+#include "maplib/names/map_names.h"
+#include "maplib/names/messages.h"
+#include "maplib/names/text_codes.h"
+#include "maplib/platform/ansi_text.h"
 #include "maplib/platform/file_lock.h"
 #include "maplib/platform/platform.h"
 #include "maplib/platform/system_error.h"
@@ -22,12 +25,16 @@
 
 namespace {
 
-using import_names::EndsWithIgnoringCase;
 using import_names::FileNameStart;
 using import_names::IsWindowsFileName;
-using import_names::ListShows;
-using import_names::LowerAscii;
 using import_names::PointsOutside;
+using text_codes::LowerAscii;
+
+bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
+    return text_codes::EndsWithIgnoringAsciiCase(text, suffix);
+}
+
+bool ListShows(const std::string& base) { return !map_names::IsHidden(base + map_names::kIniExtension); }
 
 // An archive taken up: open until its pairs are written.
 struct OpenArchive {
@@ -66,7 +73,7 @@ private:
         if (!info) return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
         // Both names as the folder spells them, whatever case the path was given in; each folder
         // is listed once however many of its files come.
-        const FolderNames& folderNames = m_folders.try_emplace(folder, folder).first->second;
+        const map_names::FolderNames& folderNames = m_folders.try_emplace(folder, folder).first->second;
         const std::string name = folderNames.Resolve(path.substr(nameStart));
         const std::string base = name.substr(0, name.size() - 4);
         const bool isIni = EndsWithIgnoringCase(name, ".ini");
@@ -117,14 +124,11 @@ private:
         std::map<std::string, int> landings;
         for (const ArchivePair& pair : pairs) {
             if (!pair.name) continue;
-            std::string key = *pair.name;
-            platform::LowerCase(key);
-            ++landings[key];
+            ++landings[map_names::Folded(*pair.name)];
         }
         for (const ArchivePair& pair : pairs) {
-            std::string key = pair.name.value_or("");
-            platform::LowerCase(key);
-            const bool sameName = pair.ambiguous || (pair.name && landings[key] > 1);
+            const bool sameName =
+                pair.ambiguous || (pair.name && landings[map_names::Folded(*pair.name)] > 1);
             TakeArchivePair(archive->source, path, pair, sameName);
         }
         m_archives.push_back(std::move(archive));
@@ -157,8 +161,8 @@ private:
             const std::string& raw = pair.ini->name;
             const std::string rawBase = raw.substr(FileNameStart(raw), raw.size() - 4 - FileNameStart(raw));
             const auto decoded = zip_text::Decode(rawBase, pair.ini->utf8);
-            if (decoded) pair.name = zip_text::ToAnsi(*decoded);
-            pair.shownName = decoded ? zip_text::ToAnsiForDisplay(*decoded) : rawBase;
+            if (decoded) pair.name = platform::ToAnsi(*decoded);
+            pair.shownName = decoded ? platform::ToAnsiForDisplay(*decoded) : rawBase;
             if (pair.shownName.empty()) pair.shownName = ShownMemberName(*pair.ini);
         }
         return pairs;
@@ -198,8 +202,8 @@ private:
     MapImporter::Result& m_result;
     std::vector<FoundPair> m_pairs;
     std::vector<std::unique_ptr<OpenArchive>> m_archives;
-    std::map<std::string, FolderNames> m_folders;  // loose files' folders, listed once each
-    std::set<std::string> m_loosePairs;            // folder and base name of the loose pairs taken up
+    std::map<std::string, map_names::FolderNames> m_folders;  // loose files' folders, listed once each
+    std::set<std::string> m_loosePairs;  // folder and base name of the loose pairs taken up
 };
 
 }  // namespace

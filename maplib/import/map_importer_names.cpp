@@ -1,29 +1,9 @@
 // The name rules of the import.
 #include "maplib/import/map_importer_names.h"
 
-#include <algorithm>
-
-#include "maplib/map_catalog.h"
+#include "maplib/names/text_codes.h"
 
 namespace import_names {
-
-namespace {
-
-const char kHiddenPrefix[] = "e1l1";
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
-std::string LowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return LowerAscii(c); });
-    return text;
-}
-
-bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
-    const std::string tail(suffix);
-    return text.size() >= tail.size() && LowerAscii(text.substr(text.size() - tail.size())) == tail;
-}
 
 std::size_t FileNameStart(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -37,7 +17,7 @@ bool IsWindowsFileName(const std::string& base) {
             return false;
         }
     }
-    std::string device = LowerAscii(base.substr(0, base.find('.')));
+    std::string device = text_codes::LowerAscii(base.substr(0, base.find('.')));
     device.erase(device.find_last_not_of(' ') + 1);
     if (device == "con" || device == "prn" || device == "aux" || device == "nul" || device == "conin$" ||
         device == "conout$") {
@@ -47,10 +27,6 @@ bool IsWindowsFileName(const std::string& base) {
     const std::string digits = "0123456789\xB9\xB2\xB3";
     return !(device.size() == 4 && (device.compare(0, 3, "com") == 0 || device.compare(0, 3, "lpt") == 0) &&
              digits.find(device[3]) != std::string::npos);
-}
-
-bool ListShows(const std::string& base) {
-    return MapCatalog::BaseName(base + ".ini").compare(0, sizeof kHiddenPrefix - 1, kHiddenPrefix) != 0;
 }
 
 bool PointsOutside(const std::string& path) {

@@ -6,16 +6,12 @@
 
 namespace import_names {
 
-std::string LowerAscii(std::string text);
-bool EndsWithIgnoringCase(const std::string& text, const char* suffix);
 // Where the file name part of a path begins: after its last slash or backslash.
 std::size_t FileNameStart(const std::string& path);
 
 // Names Windows refuses as file names: devices (also with an extension), a trailing dot or space,
 // and characters it does not allow.
 bool IsWindowsFileName(const std::string& base);
-// Whether the list shows a map of this base name: it leaves out entries beginning with e1l1.
-bool ListShows(const std::string& base);
 // A member path that would leave the folder it is unpacked into: absolute, a drive, or "..".
 bool PointsOutside(const std::string& path);
 

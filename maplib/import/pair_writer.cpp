@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "maplib/import/folder_names.h"
 #include "maplib/import/import_steps.h"
+#include "maplib/names/map_names.h"
+#include "maplib/platform/ansi_text.h"
 #include "maplib/platform/batch_files.h"
 #include "maplib/platform/file.h"
 #include "maplib/platform/file_bytes.h"
@@ -41,7 +42,7 @@ bool MemberHoldsFileBytes(const PairFile& member, const std::string& path) {
 
 std::string ShownMemberName(const ZipMember& member) {
     const auto decoded = zip_text::Decode(member.name, member.utf8);
-    return decoded ? zip_text::ToAnsiForDisplay(*decoded) : member.name;
+    return decoded ? platform::ToAnsiForDisplay(*decoded) : member.name;
 }
 
 std::string ExtractionRefusal(const ZipExtraction& extraction, const FoundPair& pair,
@@ -129,7 +130,7 @@ std::vector<PairWriter::Plan> PairWriter::Decide(const std::vector<FoundPair>& p
     for (const FoundPair& pair : pairs) {
         for (const PairFile& file : pair.files) wanted.push_back(file.name);
     }
-    const FolderNames names(m_mapDir, wanted);
+    const map_names::FolderNames names(m_mapDir, wanted);
     std::optional<std::uint64_t> free = platform::FreeSpace(m_mapDir);
     std::vector<Plan> plans;
     for (const FoundPair& pair : pairs) {

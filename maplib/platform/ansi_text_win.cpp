@@ -1,9 +1,9 @@
 // The ANSI code page on Windows: the system's own, without best-fit substitutes.
-#include "maplib/zip/zip_text.h"
+#include "maplib/platform/ansi_text.h"
 
 #include <windows.h>
 
-namespace zip_text {
+namespace platform {
 
 std::optional<std::string> ToAnsi(const std::u32string& text) {
     std::wstring wide;
@@ -42,4 +42,4 @@ std::optional<std::string> ToAnsi(const std::u32string& text) {
     return converted;
 }
 
-}  // namespace zip_text
+}  // namespace platform

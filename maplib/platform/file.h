@@ -17,8 +17,8 @@ enum class WriteTarget { Replace, NewOnly };
 
 class File {
 public:
-    // Who else may read a file while it is open for reading (Windows; elsewhere anybody may).
-    enum class Sharing { Nobody, Readers };
+    // Who else may open a file while it is open for reading (Windows; elsewhere anybody may).
+    enum class Sharing { Nobody, Readers, ReadersAndWriters };
     // Who may open a lock file that is made new (outside Windows; on Windows it is hidden).
     enum class LockAccess { Everyone, OwnerOnly };
 
@@ -41,6 +41,10 @@ public:
     bool IsOpen() const { return m_handle != kClosed; }
     // Reads up to size bytes; count is 0 at the end of the file.
     bool Read(char* buffer, std::size_t size, std::size_t& count);
+    // Reads up to size bytes at offset, wherever the last read ended; count is 0 past the end.
+    bool ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& count);
+    // The file's size in bytes; nothing on failure.
+    std::optional<std::uint64_t> Size();
     // Writes all the bytes; they may reach the disk only later.
     bool Write(const char* data, std::size_t size);
     bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }

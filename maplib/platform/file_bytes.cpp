@@ -1,37 +1,48 @@
+// Comparing a file's bytes block by block, through the platform's files.
 #include "maplib/platform/file_bytes.h"
 
-#include <fstream>
+#include "maplib/platform/file.h"
 
 namespace {
 
 const std::size_t kBlockSize = 1 << 16;
 
+platform::File OpenToCompare(const std::string& path) {
+    return platform::File::OpenForRead(path, platform::File::Sharing::ReadersAndWriters);
+}
+
+// Fills the block as far as the file goes; false on a read error.
+bool ReadBlock(platform::File& file, std::string& block, std::size_t& count) {
+    count = 0;
+    for (std::size_t got = 1; got > 0 && count < block.size(); count += got) {
+        if (!file.Read(&block[count], block.size() - count, got)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool FileHoldsBytes(const std::string& path, const std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    platform::File file = OpenToCompare(path);
+    if (!file.IsOpen()) return false;
     std::string block(kBlockSize, '\0');
-    std::size_t done = 0;
-    while (in) {
-        in.read(&block[0], static_cast<std::streamsize>(block.size()));
-        const std::size_t count = static_cast<std::size_t>(in.gcount());
+    for (std::size_t done = 0;;) {
+        std::size_t count = 0;
+        if (!ReadBlock(file, block, count)) return false;
         if (count > bytes.size() - done || bytes.compare(done, count, block, 0, count) != 0) return false;
         done += count;
+        if (count < block.size()) return done == bytes.size();
     }
-    return in.eof() && done == bytes.size();
 }
 
 bool SameFileBytes(const std::string& a, const std::string& b) {
-    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    platform::File first = OpenToCompare(a), second = OpenToCompare(b);
+    if (!first.IsOpen() || !second.IsOpen()) return false;
     std::string blockA(kBlockSize, '\0'), blockB(kBlockSize, '\0');
-    while (first && second) {
-        first.read(&blockA[0], static_cast<std::streamsize>(blockA.size()));
-        second.read(&blockB[0], static_cast<std::streamsize>(blockB.size()));
-        if (first.gcount() != second.gcount() ||
-            blockA.compare(0, static_cast<std::size_t>(first.gcount()), blockB, 0,
-                           static_cast<std::size_t>(second.gcount())) != 0) {
-            return false;
-        }
+    for (;;) {
+        std::size_t countA = 0, countB = 0;
+        if (!ReadBlock(first, blockA, countA) || !ReadBlock(second, blockB, countB)) return false;
+        if (countA != countB || blockA.compare(0, countA, blockB, 0, countB) != 0) return false;
+        if (countA < blockA.size()) return true;
     }
-    return first.eof() && second.eof();
 }

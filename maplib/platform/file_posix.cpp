@@ -53,6 +53,25 @@ bool File::Read(char* buffer, std::size_t size, std::size_t& count) {
     }
 }
 
+bool File::ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& count) {
+    for (;;) {
+        const ssize_t done = pread(static_cast<int>(m_handle), buffer, size, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return Failed();
+        count = static_cast<std::size_t>(done);
+        return true;
+    }
+}
+
+std::optional<std::uint64_t> File::Size() {
+    struct stat status;
+    if (fstat(static_cast<int>(m_handle), &status) != 0) {
+        Failed();
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
 bool File::Write(const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = write(static_cast<int>(m_handle), data, size);

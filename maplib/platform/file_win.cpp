@@ -23,12 +23,17 @@ HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 }  // namespace
 
-// Shared with nobody: no other program may have the file open meanwhile. A folder does not open.
+// Nobody: no other program may have the file open meanwhile. A folder does not open.
 File File::OpenForRead(const std::string& path, Sharing sharing) {
-    return sharing == Sharing::Nobody ? File(Open(path, GENERIC_READ, 0, OPEN_EXISTING,
-                                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN),
-                                             path)
-                                      : File(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), path);
+    switch (sharing) {
+    case Sharing::Nobody:
+        return File(
+            Open(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN),
+            path);
+    case Sharing::Readers: return File(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), path);
+    case Sharing::ReadersAndWriters: break;
+    }
+    return File(Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING), path);
 }
 
 File File::Create(const std::string& path, WriteTarget target) {
@@ -55,6 +60,28 @@ bool File::Read(char* buffer, std::size_t size, std::size_t& count) {
     }
     count = done;
     return true;
+}
+
+bool File::ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& count) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD done = 0;
+    const DWORD block = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 30));
+    if (!ReadFile(HandleOf(m_handle), buffer, block, &done, &at) && GetLastError() != ERROR_HANDLE_EOF) {
+        return Failed();
+    }
+    count = done;
+    return true;
+}
+
+std::optional<std::uint64_t> File::Size() {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(HandleOf(m_handle), &size)) {
+        Failed();
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 bool File::Write(const char* data, std::size_t size) {

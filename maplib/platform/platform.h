@@ -63,12 +63,12 @@ private:
 // Lower-cases text as the system does for its 8-bit code page (only A to Z outside Windows).
 void LowerCase(std::string& text);
 
-// The path of the entry in dir whose name equals name: exactly on Windows, whose file systems compare
-// names without regard to case; elsewhere the entry whose name matches without regard to case (the
-// exact name when several do, or when none does).
-std::string ResolveName(const std::string& dir, const std::string& name);
+// Whether the file systems compare names without regard to case: true on Windows.
+extern const bool kNamesIgnoreCase;
 
 bool FileExists(const std::string& path);
+// Whether the folder has an entry of the path's name; a link counts even when it points nowhere.
+bool EntryExists(const std::string& path);
 
 // What the installer compares of a file: its size and last write time (platform ticks), and
 // whether it carries the read-only attribute (outside Windows: its owner may not write it).

@@ -1,9 +1,10 @@
-// Folders and paths outside Windows: POSIX calls, names matched without regard to case.
+// Folders and paths outside Windows: POSIX calls.
 #include "maplib/platform/platform.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -11,30 +12,13 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "maplib/names/text_codes.h"
 #include "maplib/platform/system_error.h"
 
 namespace platform {
 
 const char kPathSeparator = '/';
-
-namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(const char* a, const char* b, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
-
-bool EndsWithIgnoringCase(const char* name, const std::string& suffix) {
-    const std::size_t length = std::strlen(name);
-    return length >= suffix.size() &&
-           EqualIgnoringCase(name + length - suffix.size(), suffix.c_str(), suffix.size());
-}
-
-}  // namespace
+const bool kNamesIgnoreCase = false;
 
 // An empty folder name means the root folder, as the paths joined to it do.
 FolderListing::FolderListing(const std::string& dir, const char* extension)
@@ -47,7 +31,7 @@ FolderListing::~FolderListing() {
 bool FolderListing::Next(std::string& name) {
     if (!m_handle) return false;
     while (const dirent* entry = readdir(static_cast<DIR*>(m_handle))) {
-        if (EndsWithIgnoringCase(entry->d_name, m_extension)) {
+        if (text_codes::EndsWithIgnoringAsciiCase(entry->d_name, m_extension)) {
             name = entry->d_name;
             return true;
         }
@@ -55,31 +39,16 @@ bool FolderListing::Next(std::string& name) {
     return false;
 }
 
-void LowerCase(std::string& text) {
-    for (char& c : text) c = LowerAscii(c);
-}
-
-std::string ResolveName(const std::string& dir, const std::string& name) {
-    const std::string exact = JoinPath(dir, name);
-    struct stat status;
-    if (lstat(exact.c_str(), &status) == 0) return exact;
-    DIR* folder = opendir(dir.c_str());
-    if (!folder) return exact;
-    std::string found = exact;
-    while (const dirent* entry = readdir(folder)) {
-        if (std::strlen(entry->d_name) == name.size() &&
-            EqualIgnoringCase(entry->d_name, name.c_str(), name.size())) {
-            found = JoinPath(dir, entry->d_name);
-            break;
-        }
-    }
-    closedir(folder);
-    return found;
-}
+void LowerCase(std::string& text) { text = text_codes::LowerAscii(std::move(text)); }
 
 bool FileExists(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0;
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
 }
 
 std::optional<FileInfo> StatFile(const std::string& path) {

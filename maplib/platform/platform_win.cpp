@@ -8,6 +8,7 @@
 namespace platform {
 
 const char kPathSeparator = '\\';
+const bool kNamesIgnoreCase = true;
 
 FolderListing::FolderListing(const std::string& dir, const char* extension) : m_extension(extension) {
     WIN32_FIND_DATAA found;
@@ -39,11 +40,11 @@ void LowerCase(std::string& text) {
     if (!text.empty()) CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
 }
 
-std::string ResolveName(const std::string& dir, const std::string& name) { return JoinPath(dir, name); }
-
 bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
+bool EntryExists(const std::string& path) { return FileExists(path); }
 
 std::optional<FileInfo> StatFile(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;

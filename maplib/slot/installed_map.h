@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "maplib/map_catalog.h"
+#include "maplib/names/map_names.h"
 
 // The map's file base name and the size and write time of its two files.
 struct InstalledMap {

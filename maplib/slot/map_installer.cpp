@@ -1,8 +1,10 @@
-// Installing a map into the game's scenario slot, removing the slot files again, and repairing
+// Installing a map into the game's scenario slot, Kill (deleting the slot files again), and repairing
 // what an interrupted change left: the checks, the folder's lock and the outcomes' messages.
 #include "maplib/slot/map_installer.h"
 
-#include "maplib/map_dir_message.h"
+#include "maplib/names/map_names.h"
+#include "maplib/names/messages.h"
+#include "maplib/names/slot_names.h"
 #include "maplib/platform/platform.h"
 #include "maplib/slot/game_folder_lock.h"
 #include "maplib/slot/slot_change.h"
@@ -13,14 +15,13 @@ const char kNoSelectionText[] =
     "Please Select a Map From the List then Press OK\r\nYou may also Double Click to select a Map.\r\n";
 const char kNoExeDirText[] =
     "Dude! You need to set your Taldrin Executable Dir.\r\nClick the Settings button'.";
-const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.";
+const char kKilledText[] = "SCM01EA Files deleted, you may now play Green Acres.";
 // After a change of the slot whose settings could not be saved; the reason follows.
 const char kInstalledUnsavedText[] =
     "\r\n\r\nThe map is in the slot, but it could not be stored as the current map: ";
-const char kRemovedUnsavedText[] = "\r\n\r\nThe slot is empty, but that could not be stored: ";
+const char kKilledUnsavedText[] = "\r\n\r\nThe slot is empty, but that could not be stored: ";
 const char kBusyText[] =
     "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
-const char kSlotNameInMessage[] = "scm01ea";
 
 InstallOutcome Refusal(InstallOutcome::Kind kind, const char* text) {
     return {kind, text, MessageStyle::Exclamation};
@@ -30,8 +31,8 @@ InstallOutcome CopyFailure(const SystemError& error) {
     return {InstallOutcome::CopyFailed, error.text, MessageStyle::Exclamation};
 }
 
-RemoveOutcome DeleteFailure(const SystemError& error) {
-    return {RemoveOutcome::DeleteFailed, error.text, MessageStyle::Exclamation};
+KillOutcome KillFailure(const SystemError& error) {
+    return {KillOutcome::DeleteFailed, error.text, MessageStyle::Exclamation};
 }
 
 // The base name of the selection's files: its own; else, for the entry the stored identity was
@@ -39,15 +40,15 @@ RemoveOutcome DeleteFailure(const SystemError& error) {
 std::string SourceBaseName(const MapSelection& selection, const std::optional<InstalledMap>& installed) {
     if (!selection.fileBase.empty()) return selection.fileBase;
     if (installed && installed->entry == selection.entry) return installed->fileBase;
-    return selection.entry.substr(0, selection.entry.find(MapCatalog::kTitleSeparator));
+    return map_names::BaseOfEntry(selection.entry);
 }
 
 std::string SourcePath(const std::string& mapDir, const std::string& base, const char* extension) {
-    return platform::ResolveName(mapDir, base + extension);
+    return map_names::ResolveName(mapDir, base + extension);
 }
 
 std::string SlotPath(const std::string& exeDir, const char* extension) {
-    return platform::ResolveName(exeDir, std::string(MapInstaller::kSlotName) + extension);
+    return map_names::ResolveName(exeDir, std::string(slot_names::kSlotName) + extension);
 }
 
 bool Matches(const std::optional<platform::FileInfo>& info, std::uint64_t size, std::int64_t writeTime) {
@@ -119,27 +120,27 @@ InstallOutcome MapInstaller::Install(const MapSelection& selection, const std::s
     if (const auto error = ReplaceSlot(exeDir, sources, base, selected, MapOfTheSlot(store), store)) {
         return CopyFailure(*error);
     }
-    InstallOutcome outcome{
-        InstallOutcome::Installed,
-        selected + " transfered to " + kSlotNameInMessage + "\r\n Select 'Green Acres' to play this map.",
-        MessageStyle::Information, store.TakeSaveFailure().value_or("")};
+    InstallOutcome outcome{InstallOutcome::Installed,
+                           selected + " transfered to " + slot_names::kSlotNameInMessage +
+                               "\r\n Select 'Green Acres' to play this map.",
+                           MessageStyle::Information, store.TakeSaveFailure().value_or("")};
     if (!outcome.unsaved.empty()) outcome.message += kInstalledUnsavedText + outcome.unsaved;
     return outcome;
 }
 
-RemoveOutcome MapInstaller::Remove(const std::string& exeDir, SettingsStore& store) {
-    if (exeDir.empty()) return {RemoveOutcome::NoExeDir, kNoExeDirText, MessageStyle::Exclamation};
+KillOutcome MapInstaller::Kill(const std::string& exeDir, SettingsStore& store) {
+    if (exeDir.empty()) return {KillOutcome::NoExeDir, kNoExeDirText, MessageStyle::Exclamation};
     GameFolderLock lock;
     switch (lock.Acquire(exeDir, kBusyWaitMs)) {
     case GameFolderLock::Result::Acquired: break;
-    case GameFolderLock::Result::Busy: return {RemoveOutcome::Busy, kBusyText, MessageStyle::Exclamation};
-    case GameFolderLock::Result::Failed: return DeleteFailure(lock.Error());
+    case GameFolderLock::Result::Busy: return {KillOutcome::Busy, kBusyText, MessageStyle::Exclamation};
+    case GameFolderLock::Result::Failed: return KillFailure(lock.Error());
     }
-    if (const auto error = RepairSlot(exeDir, store)) return DeleteFailure(*error);
-    if (const auto error = ClearSlot(exeDir, MapOfTheSlot(store), store)) return DeleteFailure(*error);
-    RemoveOutcome outcome{RemoveOutcome::Removed, kRemovedText, MessageStyle::Exclamation,
-                          store.TakeSaveFailure().value_or("")};
-    if (!outcome.unsaved.empty()) outcome.message += kRemovedUnsavedText + outcome.unsaved;
+    if (const auto error = RepairSlot(exeDir, store)) return KillFailure(*error);
+    if (const auto error = KillSlot(exeDir, MapOfTheSlot(store), store)) return KillFailure(*error);
+    KillOutcome outcome{KillOutcome::Killed, kKilledText, MessageStyle::Exclamation,
+                        store.TakeSaveFailure().value_or("")};
+    if (!outcome.unsaved.empty()) outcome.message += kKilledUnsavedText + outcome.unsaved;
     return outcome;
 }
 

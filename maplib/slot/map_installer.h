@@ -1,4 +1,4 @@
-// Installing a map into the game's scenario slot, removing the slot files again, and repairing
+// Installing a map into the game's scenario slot, Kill (deleting the slot files again), and repairing
 // what an interrupted install or Kill left.
 #pragma once
 #include <optional>
@@ -27,19 +27,17 @@ struct InstallOutcome {
     std::string unsaved = {};  // Installed: why the settings did not take the map (the message says so too)
 };
 
-struct RemoveOutcome {
-    enum Kind { Removed, NoExeDir, DeleteFailed, Busy };
+struct KillOutcome {
+    enum Kind { Killed, NoExeDir, DeleteFailed, Busy };
     Kind kind;
     std::string message;
     MessageStyle style;
     std::string unsaved =
-        {};  // Removed: why the settings did not take the empty slot (the message says so too)
+        {};  // Killed: why the settings did not take the empty slot (the message says so too)
 };
 
 class MapInstaller {
 public:
-    static constexpr const char* kSlotName = "SCM01EA";
-    static constexpr const char* kLockFileName = ".pellorin.lock";
     static constexpr unsigned kBusyWaitMs = 3000;
 
     // Puts the selected map's two files in the slot, both or neither. On success Current Map is
@@ -47,7 +45,7 @@ public:
     static InstallOutcome Install(const MapSelection& selected, const std::string& installed, bool noMaps,
                                   const std::string& mapDir, const std::string& exeDir, SettingsStore& store);
     // Deletes both slot files or neither; on success clears Current Map and Current Map File.
-    static RemoveOutcome Remove(const std::string& exeDir, SettingsStore& store);
+    static KillOutcome Kill(const std::string& exeDir, SettingsStore& store);
 
     // Brings the slot back to one whole pair after an interrupted install or Kill, removes the
     // leftovers and makes Current Map name what the slot holds. Takes the folder's lock without

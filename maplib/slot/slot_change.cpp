@@ -7,13 +7,14 @@
 #include "maplib/platform/file.h"
 #include "maplib/platform/platform.h"
 #include "maplib/slot/install_steps.h"
-#include "maplib/slot/map_installer.h"
+#include "maplib/names/map_names.h"
+#include "maplib/names/slot_names.h"
 #include "maplib/slot/slot_journal.h"
 
 namespace {
 
 // The spellings of the slot files: install writes these, Kill names the upper-case ones; the file
-// system (or ResolveName) makes both the same two files.
+// system (or map_names::ResolveName) makes both the same two files.
 const char* const kInstallExtensions[] = {".ini", ".bin"};
 const char* const kKillExtensions[] = {".INI", ".BIN"};
 const InstallStep kStaged[] = {InstallStep::IniStaged, InstallStep::BinStaged};
@@ -30,7 +31,7 @@ public:
     // The name of the slot file as the folder spells it (any case outside Windows).
     std::string SlotName(const char* extension) const {
         const std::string path =
-            platform::ResolveName(m_exeDir, std::string(MapInstaller::kSlotName) + extension);
+            map_names::ResolveName(m_exeDir, std::string(slot_names::kSlotName) + extension);
         return path.substr(m_exeDir.size() + 1);
     }
     const std::string& Dir() const { return m_exeDir; }
@@ -219,11 +220,11 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
     return Finish(folder, journal, store);
 }
 
-std::optional<SystemError> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
-                                     SettingsStore& store) {
+std::optional<SystemError> KillSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
+                                    SettingsStore& store) {
     const SlotFolder folder(exeDir);
     SlotJournal journal;
-    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Remove, current, store, journal))
+    if (const auto error = BeginJournal(folder, SlotJournal::Kind::Kill, current, store, journal))
         return error;
     if (!WriteJournal(exeDir, journal)) return Discard(folder);
     ReportInstallStep(InstallStep::JournalWritten);

@@ -1,4 +1,4 @@
-// Changing the slot's two files as one, through a journal: installing a pair, removing it, and
+// Changing the slot's two files as one, through a journal: installing a pair, Kill (deleting it), and
 // finishing or undoing a change that was interrupted. The caller holds the game folder's lock.
 #pragma once
 #include <array>
@@ -20,8 +20,8 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
 
 // Deletes both slot files or neither, read-only ones as ReplaceSlot replaces them; on success
 // Current Map and Current Map File are empty.
-std::optional<SystemError> ClearSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
-                                     SettingsStore& store);
+std::optional<SystemError> KillSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
+                                    SettingsStore& store);
 
 // Whether an interrupted change left anything behind; a few file look-ups.
 bool HasSlotLeftovers(const std::string& exeDir);

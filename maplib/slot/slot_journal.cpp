@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "maplib/platform/file.h"
+#include "maplib/names/slot_names.h"
 #include "maplib/platform/platform.h"
-#include "maplib/slot/map_installer.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ std::optional<SlotJournal> SlotJournal::Parse(const std::string& text) {
     SlotJournal journal;
     const std::string kind = reader.Next();
     if (kind != "install" && kind != "remove") return std::nullopt;
-    journal.kind = kind == "install" ? Kind::Install : Kind::Remove;
+    journal.kind = kind == "install" ? Kind::Install : Kind::Kill;
     for (File& file : journal.files) {
         file.slotName = reader.Next();
         file.source = reader.Next();
@@ -109,11 +109,11 @@ namespace slot_files {
 const char kJournal[] = ".pellorin-journal";
 
 std::string StagedName(std::size_t file) {
-    return std::string(MapInstaller::kSlotName) + kExtensions[file] + ".pellorin-new";
+    return std::string(slot_names::kSlotName) + kExtensions[file] + ".pellorin-new";
 }
 
 std::string AsideName(std::size_t file) {
-    return std::string(MapInstaller::kSlotName) + kExtensions[file] + ".pellorin-old";
+    return std::string(slot_names::kSlotName) + kExtensions[file] + ".pellorin-old";
 }
 
 }  // namespace slot_files

@@ -7,7 +7,7 @@
 #include <string>
 
 struct SlotJournal {
-    enum class Kind { Install, Remove };
+    enum class Kind { Install, Kill };  // stored as "install" and "remove"
     struct File {
         std::string slotName;       // the slot file's name in the game folder, as it is spelled there
         std::string source;         // install: the map file copied in

@@ -1,8 +1,8 @@
-// Where a zip archive's bytes come from: a block in memory, or a file read at offsets.
+// Where a zip archive's bytes come from: a block in memory here, a file read at offsets in the
+// importer (ZipFileSource), so that the reader itself makes no system call.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <string>
 
 class ZipSource {
 public:
@@ -22,16 +22,4 @@ public:
 private:
     const char* m_data;
     std::size_t m_size;
-};
-
-class ZipFileSource : public ZipSource {
-public:
-    // False when the file cannot be opened or its size cannot be found.
-    bool Open(const std::string& path);
-    std::uint64_t Size() const override { return m_size; }
-    bool Read(std::uint64_t offset, void* out, std::size_t size) override;
-
-private:
-    std::ifstream m_file;
-    std::uint64_t m_size = 0;
 };

@@ -1,5 +1,7 @@
-// Decoding zip names: the CP437 table for bytes 0x80 to 0xFF, and a strict UTF-8 decoder.
+// Decoding zip names: the CP437 table for bytes 0x80 to 0xFF, and strict UTF-8.
 #include "maplib/zip/zip_text.h"
+
+#include "maplib/names/text_codes.h"
 
 namespace zip_text {
 
@@ -18,48 +20,10 @@ const char16_t kCp437High[128] = {
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-std::optional<std::u32string> DecodeUtf8(const std::string& bytes) {
-    std::u32string text;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        char32_t value = 0, minimum = 0;
-        if (lead < 0x80) {
-            length = 1;
-            value = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            value = lead & 0x1Fu;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            value = lead & 0x0Fu;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            value = lead & 0x07u;
-            minimum = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (length > bytes.size() - i) return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            value = (value << 6) | (next & 0x3Fu);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-        text.push_back(value);
-        i += length;
-    }
-    return text;
-}
-
 }  // namespace
 
 std::optional<std::u32string> Decode(const std::string& bytes, bool utf8) {
-    if (utf8) return DecodeUtf8(bytes);
+    if (utf8) return text_codes::DecodeUtf8(bytes);
     std::u32string text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -67,15 +31,6 @@ std::optional<std::u32string> Decode(const std::string& bytes, bool utf8) {
         text.push_back(byte < 0x80 ? char32_t{byte} : char32_t{kCp437High[byte - 0x80]});
     }
     return text;
-}
-
-std::string ToAnsiForDisplay(const std::u32string& text) {
-    std::string shown;
-    for (const char32_t c : text) {
-        const auto converted = ToAnsi(std::u32string(1, c));
-        shown += converted ? *converted : std::string("?");
-    }
-    return shown;
 }
 
 }  // namespace zip_text

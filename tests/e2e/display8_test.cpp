@@ -101,7 +101,7 @@ TEST_F(Display8, SkinShowsThroughThePaletteAndInstallWorks) {
     DoubleClickRow(4);
     ExpectInstalled(Map(entry));
     ClickControl(kKillButton);
-    ExpectMessage(kRemovedText, BoxIcon::Exclamation);
+    ExpectMessage(kKilledText, BoxIcon::Exclamation);
     ExpectSlotEmpty();
     ExpectListTextShows(ListedEntries());
 }

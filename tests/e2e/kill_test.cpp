@@ -19,7 +19,7 @@ TEST_F(Kill, RemovesSlotFilesAndShowsNone) {
     PutOldSlotFiles();
     Launch();
     ClickControl(kKillButton);
-    ExpectMessage(kRemovedText, BoxIcon::Exclamation);
+    ExpectMessage(kKilledText, BoxIcon::Exclamation);
     ExpectSlotEmpty();
     ExpectLabelShows(kSelectedLabel, "None");
     ASSERT_TRUE(m_app->IsRunning()) << "Kill keeps the window open";
@@ -44,7 +44,7 @@ TEST_F(Kill, ThenOkOnTheSameEntryInstallsAgain) {
     DoubleClickRow(1);
     ExpectInstalled(Map(entry));
     ClickControl(kKillButton);
-    ExpectMessage(kRemovedText, BoxIcon::Exclamation);
+    ExpectMessage(kKilledText, BoxIcon::Exclamation);
     ExpectSlotEmpty();
 
     ClickRow(1);
@@ -62,7 +62,7 @@ TEST_F(Kill, ThenRestartShowsNoCurrentMap) {
     DoubleClickRow(0);
     ExpectInstalled(Map(entry));
     ClickControl(kKillButton);
-    ExpectMessage(kRemovedText, BoxIcon::Exclamation);
+    ExpectMessage(kKilledText, BoxIcon::Exclamation);
     EXPECT_EQ(ReadSetting("Current Map"), std::string()) << "Kill stores an empty Current Map";
     PressKeyInMain(VK_ESCAPE);
     ExpectClosesSilently();

@@ -80,7 +80,7 @@ TEST_F(OneAtATime, SecondCopyLeavesTheFirstsInstallAloneAndSaysBusy) {
     // The folder is free again.
     SwitchCopy();
     ClickControl(kKillButton);
-    ExpectMessage(kRemovedText, BoxIcon::Exclamation);
+    ExpectMessage(kKilledText, BoxIcon::Exclamation);
     ExpectSlotEmpty();
 }
 

@@ -19,7 +19,7 @@ const char kNoExeDirText[] =
     "Dude! You need to set your Taldrin Executable Dir.\r\nClick the Settings button'.";
 const char kNoMapsText[] =
     "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
-const char kRemovedText[] = "SCM01EA Files deleted, you may now play Green Acres.";
+const char kKilledText[] = "SCM01EA Files deleted, you may now play Green Acres.";
 
 namespace {
 

@@ -36,7 +36,7 @@ std::string InstalledText(const std::string& entry);
 extern const char kNoSelectionText[];
 extern const char kNoExeDirText[];
 extern const char kNoMapsText[];
-extern const char kRemovedText[];
+extern const char kKilledText[];
 // A bitmap of the program's resources, read from its .bmp file.
 Image ResourceBitmap(const std::string& name);
 // The system's text for an error, as the program shows it.

@@ -58,7 +58,7 @@ TEST_F(ReadOnlyMap, InstallsWritableCopiesThatKillAndLaterInstallsReplace) {
     ExpectInstalledMap(m_disc);
     ExpectWritableSlot();
     ClickControl(kKillButton);
-    ExpectMessage(kRemovedText, BoxIcon::Exclamation);
+    ExpectMessage(kKilledText, BoxIcon::Exclamation);
     ExpectSlotEmpty();
 
     DoubleClickRow(RowOf(m_disc));
@@ -110,7 +110,7 @@ TEST_P(ReadOnlySlot, IsRemovedByKill) {
     Launch();
     LeaveEarlierInstall();
     ClickControl(kKillButton);
-    ExpectMessage(kRemovedText, BoxIcon::Exclamation);
+    ExpectMessage(kKilledText, BoxIcon::Exclamation);
     ExpectSlotEmpty();
 }
 

@@ -31,7 +31,7 @@ TEST_P(SlotGuard, KillWithAHeldSlotFileKeepsBoth) {
 
     // Once the file is free, Kill takes both.
     ClickControl(kKillButton);
-    ExpectMessage(kRemovedText, BoxIcon::Exclamation);
+    ExpectMessage(kKilledText, BoxIcon::Exclamation);
     ExpectSlotEmpty();
     EXPECT_EQ(ReadSetting("Current Map"), std::string());
     EXPECT_EQ(ReadSetting(kIdentityValue).value_or(""), "");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <zlib.h>
 
+#include "maplib/platform/ansi_text.h"
 #include "maplib/zip/zip_archive.h"
 #include "maplib/zip/zip_text.h"
 
@@ -33,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ZipMember& member = directory.members[i];
         Require(member.localHeaderOffset < size);
         if (const auto text = zip_text::Decode(member.name, member.utf8)) {
-            zip_text::ToAnsi(*text);
-            zip_text::ToAnsiForDisplay(*text);
+            platform::ToAnsi(*text);
+            platform::ToAnsiForDisplay(*text);
         }
         const ZipExtraction extraction = ExtractZipMember(source, member, kSizeLimit);
         if (extraction.status != ZipExtraction::Extracted) {

@@ -5,14 +5,15 @@
 #include <unistd.h>
 
 #include "maplib/map_catalog.h"
+#include "maplib/names/map_names.h"
 #include "maplib/platform/system_error.h"
 #include "tests/maplib/test_support.h"
 
 namespace {
 
 TEST(MapCatalogPosix, LowerCasesOnlyAToZSoUtf8NamesStayIntact) {
-    EXPECT_EQ(MapCatalog::BaseName("\xC3\x84"
-                                   "BC-\xC3\x9F.ini"),
+    EXPECT_EQ(map_names::ListedBase("\xC3\x84"
+                                    "BC-\xC3\x9F.ini"),
               "\xC3\x84"
               "bc-\xC3\x9F");
     TempDir dir;

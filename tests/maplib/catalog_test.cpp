@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "maplib/map_catalog.h"
+#include "maplib/names/map_names.h"
 #include "maplib/platform/platform.h"
 #include "tests/maplib/test_support.h"
 
@@ -28,7 +29,7 @@ TEST(MapCatalogBaseName, CutsLowerCasesAndKeepsPunctuation) {
         {"x", "x"},
     };
     for (const BaseNameCase& c : cases) {
-        EXPECT_EQ(MapCatalog::BaseName(c.fileName), c.baseName) << "file name " << c.fileName;
+        EXPECT_EQ(map_names::ListedBase(c.fileName), c.baseName) << "file name " << c.fileName;
     }
 }
 

@@ -78,8 +78,8 @@ TEST_F(GameFolderLockTest, WhileAnotherProcessHoldsTheLockNothingChangesAndAfter
         EXPECT_EQ(installed.kind, InstallOutcome::Busy);
         EXPECT_EQ(installed.message, kBusyText);
         EXPECT_EQ(installed.style, MessageStyle::Exclamation);
-        const RemoveOutcome removed = MapInstaller::Remove(ExeDir(), m_store);
-        EXPECT_EQ(removed.kind, RemoveOutcome::Busy);
+        const KillOutcome removed = MapInstaller::Kill(ExeDir(), m_store);
+        EXPECT_EQ(removed.kind, KillOutcome::Busy);
         EXPECT_EQ(removed.message, kBusyText);
         EXPECT_EQ(removed.style, MessageStyle::Exclamation);
         EXPECT_EQ(MapInstaller::Repair(ExeDir(), m_store), MapInstaller::RepairResult::Busy);

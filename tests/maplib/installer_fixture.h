@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "maplib/map_catalog.h"
+#include "maplib/names/slot_names.h"
 #include "maplib/slot/map_installer.h"
 #include "tests/maplib/test_support.h"
 
@@ -28,7 +29,7 @@ protected:
     // The names in the game folder but the lock file, which may stay there: lower-cased, sorted.
     std::vector<std::string> GameFolderNames() const {
         std::vector<std::string> names = FolderNames(ExeDir());
-        names.erase(std::remove(names.begin(), names.end(), MapInstaller::kLockFileName), names.end());
+        names.erase(std::remove(names.begin(), names.end(), slot_names::kLockFileName), names.end());
         return names;
     }
     std::string ExeDir() const { return m_game.path(); }

@@ -35,7 +35,7 @@ TEST_F(ReadOnlyTest, ReadOnlyMapsGiveWritableSlotFilesThatLaterChangesReplaceAnd
     for (const char* slotFile : kSlotFiles) EXPECT_FALSE(IsReadOnly(m_game / slotFile)) << slotFile;
     ASSERT_EQ(InstallSelection(ListedSelection("cdmap02")).kind, InstallOutcome::Installed);
     ExpectSlotHolds("cdmap02.ini", "cdmap02.bin");
-    EXPECT_EQ(MapInstaller::Remove(ExeDir(), m_store).kind, RemoveOutcome::Removed);
+    EXPECT_EQ(MapInstaller::Kill(ExeDir(), m_store).kind, KillOutcome::Killed);
     EXPECT_EQ(GameFolderNames(), std::vector<std::string>{});
 }
 
@@ -56,8 +56,8 @@ TEST_F(ReadOnlyTest, ReadOnlySlotFilesOfTheInstalledMapAreReplacedAndRemoved) {
         ExpectSlotHolds("nextmap.ini", "nextmap.bin");
         if (!withIdentity) m_store.SaveCurrentMapFile("");
         for (const char* slotFile : kSlotFiles) MakeReadOnly(m_game / slotFile);
-        const RemoveOutcome removed = MapInstaller::Remove(ExeDir(), m_store);
-        EXPECT_EQ(removed.kind, RemoveOutcome::Removed) << removed.message;
+        const KillOutcome removed = MapInstaller::Kill(ExeDir(), m_store);
+        EXPECT_EQ(removed.kind, KillOutcome::Killed) << removed.message;
         EXPECT_EQ(GameFolderNames(), std::vector<std::string>{});
     }
 }
@@ -74,8 +74,8 @@ TEST_F(ReadOnlyTest, ReadOnlySlotFileOfUnknownOriginRefusesWithTheSystemsTextAnd
         const InstallOutcome outcome = Install("abcdefg  :  T");
         EXPECT_EQ(outcome.kind, InstallOutcome::CopyFailed);
         EXPECT_EQ(outcome.message, SystemText(kAccessDenied));
-        const RemoveOutcome removed = MapInstaller::Remove(ExeDir(), m_store);
-        EXPECT_EQ(removed.kind, RemoveOutcome::DeleteFailed);
+        const KillOutcome removed = MapInstaller::Kill(ExeDir(), m_store);
+        EXPECT_EQ(removed.kind, KillOutcome::DeleteFailed);
         EXPECT_EQ(removed.message, SystemText(kAccessDenied));
         EXPECT_TRUE(IsReadOnly(path));
         ASSERT_TRUE(platform::ClearReadOnly(path));

@@ -44,7 +44,7 @@ TEST(InstallStepChild, EndsAfterTheChosenStep) {
         MapInstaller::Install(MapSelection{kNewEntry, kNewMap}, "", false, std::getenv(kMapDirVariable),
                               exeDir, store);
     } else {
-        MapInstaller::Remove(exeDir, store);
+        MapInstaller::Kill(exeDir, store);
     }
     FAIL() << "the step never came";
 }
@@ -154,8 +154,8 @@ TEST_F(InstallStepTest, NextChangeRepairsWhatTheStoppedOneLeft) {
     MakeMap(kNewMap, "New Map");
     MakeOldSlot();
     RunStoppedAfter("install", InstallStep::BinMovedAside);  // neither slot file in place
-    const RemoveOutcome removed = MapInstaller::Remove(ExeDir(), m_store);
-    EXPECT_EQ(removed.kind, RemoveOutcome::Removed) << removed.message;
+    const KillOutcome removed = MapInstaller::Kill(ExeDir(), m_store);
+    EXPECT_EQ(removed.kind, KillOutcome::Killed) << removed.message;
     EXPECT_EQ(GameFolderNames(), std::vector<std::string>{});
 
     MakeOldSlot();

@@ -156,22 +156,22 @@ TEST_F(InstallerTest, FailedCopyLeavesSlotAndCurrentMapAsTheyWere) {
 struct RemoveCase {
     const char* what;
     std::vector<const char*> slotFiles;
-    RemoveOutcome::Kind kind;
+    KillOutcome::Kind kind;
     std::vector<std::string> left;  // lower-cased names left in the game folder
 };
 
 TEST_F(InstallerTest, RemoveDeletesBothSlotFilesOrNeither) {
     const RemoveCase cases[] = {
-        {"both present", {"SCM01EA.ini", "SCM01EA.bin"}, RemoveOutcome::Removed, {}},
-        {"both in another case", {"scm01ea.ini", "Scm01Ea.BIN"}, RemoveOutcome::Removed, {}},
-        {"both absent", {}, RemoveOutcome::DeleteFailed, {}},
+        {"both present", {"SCM01EA.ini", "SCM01EA.bin"}, KillOutcome::Killed, {}},
+        {"both in another case", {"scm01ea.ini", "Scm01Ea.BIN"}, KillOutcome::Killed, {}},
+        {"both absent", {}, KillOutcome::DeleteFailed, {}},
         {"only the .bin: the .INI fails first, the .BIN stays",
          {"SCM01EA.bin"},
-         RemoveOutcome::DeleteFailed,
+         KillOutcome::DeleteFailed,
          {"scm01ea.bin"}},
         {"only the .ini: the .BIN is missing, the .INI stays",
          {"SCM01EA.ini"},
-         RemoveOutcome::DeleteFailed,
+         KillOutcome::DeleteFailed,
          {"scm01ea.ini"}},
     };
     for (const RemoveCase& c : cases) {
@@ -180,9 +180,9 @@ TEST_F(InstallerTest, RemoveDeletesBothSlotFilesOrNeither) {
         WriteFile(m_game / "other.ini", "kept");
         for (const char* name : c.slotFiles) WriteFile(m_game / name, "slot");
 
-        const RemoveOutcome outcome = MapInstaller::Remove(ExeDir(), m_store);
+        const KillOutcome outcome = MapInstaller::Kill(ExeDir(), m_store);
         EXPECT_EQ(outcome.kind, c.kind);
-        EXPECT_EQ(outcome.message, c.kind == RemoveOutcome::Removed
+        EXPECT_EQ(outcome.message, c.kind == KillOutcome::Killed
                                        ? "SCM01EA Files deleted, you may now play Green Acres."
                                        : SystemText(kFileNotFound));
         EXPECT_EQ(outcome.style, MessageStyle::Exclamation);
@@ -190,14 +190,14 @@ TEST_F(InstallerTest, RemoveDeletesBothSlotFilesOrNeither) {
         left.push_back("other.ini");
         std::sort(left.begin(), left.end());
         EXPECT_EQ(GameFolderNames(), left);
-        EXPECT_EQ(m_store.LoadCurrentMap(), c.kind == RemoveOutcome::Removed ? "" : kPreviousMap);
+        EXPECT_EQ(m_store.LoadCurrentMap(), c.kind == KillOutcome::Killed ? "" : kPreviousMap);
     }
 }
 
 TEST_F(InstallerTest, RemoveWithoutGameFolderAsksForItAndDeletesNothing) {
     MakeOldSlot();
-    const RemoveOutcome outcome = MapInstaller::Remove("", m_store);
-    EXPECT_EQ(outcome.kind, RemoveOutcome::NoExeDir);
+    const KillOutcome outcome = MapInstaller::Kill("", m_store);
+    EXPECT_EQ(outcome.kind, KillOutcome::NoExeDir);
     EXPECT_EQ(outcome.message, kNoExeDirText);
     EXPECT_EQ(outcome.style, MessageStyle::Exclamation);
     ExpectSlotUnchanged(true);

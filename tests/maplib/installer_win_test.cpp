@@ -70,13 +70,13 @@ TEST_F(InstallerTest, RemoveOfAHeldSlotFileFailsWithTheSystemsTextAndKeepsBoth) 
                          (shareMode ? ", shared for writing" : ", shared with nobody"));
             ResetFolders();
             MakeOldSlot();
-            RemoveOutcome outcome{};
+            KillOutcome outcome{};
             {
                 OpenFileHold hold(m_game / slotFile, shareMode);
                 ASSERT_TRUE(hold.IsOpen());
-                outcome = MapInstaller::Remove(ExeDir(), m_store);
+                outcome = MapInstaller::Kill(ExeDir(), m_store);
             }
-            EXPECT_EQ(outcome.kind, RemoveOutcome::DeleteFailed);
+            EXPECT_EQ(outcome.kind, KillOutcome::DeleteFailed);
             EXPECT_EQ(outcome.message, SystemText(ERROR_SHARING_VIOLATION));
             ExpectSlotUnchanged(true);
         }
@@ -118,7 +118,7 @@ TEST_F(InstallerTest, MoveFailingPartWayPutsBackWhatMoved) {
         g_openAt = c.step;
         SetInstallStepObserver(OpenFileAtTheStep);
         const std::string message =
-            c.install ? Install("newmap1  :  New").message : MapInstaller::Remove(ExeDir(), m_store).message;
+            c.install ? Install("newmap1  :  New").message : MapInstaller::Kill(ExeDir(), m_store).message;
         SetInstallStepObserver(nullptr);
         ASSERT_TRUE(g_openedMeanwhile && g_openedMeanwhile->IsOpen());
         g_openedMeanwhile.reset();
@@ -135,7 +135,7 @@ TEST_F(InstallerTest, MoveFailingPartWayPutsBackWhatMoved) {
 TEST_F(InstallerTest, LockFileIsHiddenAndTheOnlyFileOfOursThatStays) {
     MakeMap("newmap1", "New");
     ASSERT_EQ(Install("newmap1  :  New").kind, InstallOutcome::Installed);
-    const DWORD attributes = GetFileAttributesA((m_game / MapInstaller::kLockFileName).c_str());
+    const DWORD attributes = GetFileAttributesA((m_game / slot_names::kLockFileName).c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(FolderNames(ExeDir()),
@@ -148,12 +148,12 @@ TEST_F(InstallerTest, RemoveWithoutGameFolderLeavesTheDrivesRootAlone) {
     ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, saved), 0u);
     ASSERT_TRUE(SetCurrentDirectoryA(ExeDir().c_str()));
     for (const char* name : {"\\SCM01EA.INI", "\\SCM01EA.BIN"}) WriteFile(name, "root slot");
-    const RemoveOutcome outcome = MapInstaller::Remove("", m_store);
+    const KillOutcome outcome = MapInstaller::Kill("", m_store);
     const bool bothKept = ReadFile("\\SCM01EA.INI") && ReadFile("\\SCM01EA.BIN");
     DeleteFileA("\\SCM01EA.INI");
     DeleteFileA("\\SCM01EA.BIN");
     SetCurrentDirectoryA(saved);
-    EXPECT_EQ(outcome.kind, RemoveOutcome::NoExeDir);
+    EXPECT_EQ(outcome.kind, KillOutcome::NoExeDir);
     EXPECT_TRUE(bothKept);
 }
 

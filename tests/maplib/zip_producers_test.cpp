@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "maplib/import/map_importer.h"
-#include "maplib/platform/platform.h"
+#include "maplib/names/map_names.h"
 #include "tests/maplib/test_support.h"
 
 namespace {
@@ -35,8 +35,8 @@ TEST(ZipProducers, ImportsWhatOtherToolsWrite) {
         }
         EXPECT_EQ(result.refusals, std::vector<std::string>{});
         EXPECT_EQ(result.importedBases, std::vector<std::string>{c.map});
-        EXPECT_EQ(ReadFile(platform::ResolveName(maps.path(), std::string(c.map) + ".ini")), kIni);
-        const auto bin = ReadFile(platform::ResolveName(maps.path(), std::string(c.map) + ".bin"));
+        EXPECT_EQ(ReadFile(map_names::ResolveName(maps.path(), std::string(c.map) + ".ini")), kIni);
+        const auto bin = ReadFile(map_names::ResolveName(maps.path(), std::string(c.map) + ".bin"));
         ASSERT_TRUE(bin.has_value());
         EXPECT_EQ(bin->size(), kBinSize);
     }
