@@ -34,7 +34,9 @@ struct ImportRecord {
 
 namespace import_files {
 
-extern const char kRecord[];  // the record's name in the map folder
+extern const char kRecord[];        // the record's name in the map folder
+extern const char kStagedSuffix[];  // how the names of staged files end
+extern const char kAsideSuffix[];   // how the names of earlier files set aside end
 
 // Fresh names for a new file of target and for target's earlier file, with a random part.
 std::string StagedName(const std::string& target);
