@@ -24,11 +24,14 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
 bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) return false;
-    const std::string_view tail = text.substr(text.size() - suffix.size());
-    return std::equal(tail.begin(), tail.end(), suffix.begin(),
-                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+    return text.size() >= suffix.size() &&
+           EqualIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 char32_t CodePointOfCp1252(unsigned char byte) {

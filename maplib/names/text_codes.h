@@ -9,6 +9,7 @@ namespace text_codes {
 
 char LowerAscii(char c);
 std::string LowerAscii(std::string text);
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix);
 
 // The code point of a Windows-1252 byte; its five unassigned bytes give the control characters

@@ -3,15 +3,11 @@
 
 #include <algorithm>
 
+#include "maplib/names/text_codes.h"
+
 namespace {
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -119,14 +115,16 @@ std::optional<IniDocument> IniDocument::Parse(const std::string& text, std::stri
 
 std::optional<std::size_t> IniDocument::FindSection(const std::string& name) const {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == Line::Section && EqualIgnoringCase(m_lines[i].name, name)) return i;
+        if (m_lines[i].kind == Line::Section && text_codes::EqualIgnoringAsciiCase(m_lines[i].name, name))
+            return i;
     }
     return std::nullopt;
 }
 
 std::optional<std::size_t> IniDocument::FindValue(std::size_t header, const std::string& name) const {
     for (std::size_t i = header + 1; i < m_lines.size() && m_lines[i].kind != Line::Section; ++i) {
-        if (m_lines[i].kind == Line::Value && EqualIgnoringCase(m_lines[i].name, name)) return i;
+        if (m_lines[i].kind == Line::Value && text_codes::EqualIgnoringAsciiCase(m_lines[i].name, name))
+            return i;
     }
     return std::nullopt;
 }

@@ -44,4 +44,23 @@ TEST(DurableFiles, WriteReplacesTheFileAndTheFolderFlushes) {
     EXPECT_EQ(SystemText(LastSystemError()), SystemText(kPathNotFound));
 }
 
+// The one durable replace under the journal and the settings file: the new bytes whole in place,
+// no temporary file left; a name already taken at the temporary path refuses and changes nothing.
+TEST(DurableFiles, ReplaceMovesANewFileInPlaceAndRefusesATakenTemporaryName) {
+    TempDir dir;
+    WriteFile(dir / "settings.ini", "old");
+    EXPECT_EQ(platform::ReplaceFileDurably(dir / "settings.ini", "new text", dir / "settings.ini.new"),
+              std::nullopt);
+    EXPECT_EQ(ReadFile(dir / "settings.ini"), "new text");
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"settings.ini"});
+
+    WriteFile(dir / "settings.ini.new", "planted");
+    const auto error = platform::ReplaceFileDurably(dir / "settings.ini", "newer", dir / "settings.ini.new");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->path, dir / "settings.ini.new");
+    EXPECT_EQ(error->text, SystemText(error->code));
+    EXPECT_EQ(ReadFile(dir / "settings.ini"), "new text");
+    EXPECT_EQ(ReadFile(dir / "settings.ini.new"), "planted");
+}
+
 }  // namespace
