@@ -215,18 +215,23 @@ std::optional<std::string> PairWriter::StageFile(const PairFile& file, const Fou
     return std::nullopt;
 }
 
+// A file whose flush fails takes its map out, and the message names the file by the name it
+// was to take.
 void PairWriter::FlushStaged(std::vector<Plan>& plans) {
     std::vector<std::string> paths;
-    std::vector<Plan*> owners;
+    std::vector<std::pair<Plan*, const ImportRecord::File*>> owners;
     for (Plan& plan : plans) {
         if (plan.dropped) continue;
         for (const ImportRecord::File& file : plan.files) {
             paths.push_back(Path(file.staged));
-            owners.push_back(&plan);
+            owners.emplace_back(&plan, &file);
         }
     }
     for (const auto& [index, error] : platform::FlushFilesAtOnce(m_mapDir, paths)) {
-        if (!owners[index]->dropped) Drop(*owners[index], WriteFailed(*owners[index]->pair, error));
+        const auto& [plan, file] = owners[index];
+        if (plan->dropped) continue;
+        Drop(*plan, MapImporter::Text(MapImporter::kWriteFailedText,
+                                      {plan->pair->base, file->target + ": " + error.text}));
     }
     ReportImportStep(ImportStep::StagedFlushed);
 }

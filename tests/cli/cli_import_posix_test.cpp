@@ -166,7 +166,8 @@ TEST_F(ImportOnDisk, KilledAtAnyCallTheNextListOrImportLeavesEveryMapWhole) {
 }
 
 // The disk fails the flushes: where syncfs fails, each file is flushed on its own, and a file whose
-// flush fails takes its map out of the import with the system's text; the others land.
+// flush fails takes its map out of the import with the file's name and the system's text; the
+// others land.
 TEST_F(ImportOnDisk, AFailedFlushRefusesOnlyTheMapOfTheFileThatFailed) {
     if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     SetFolders();
@@ -182,7 +183,8 @@ TEST_F(ImportOnDisk, AFailedFlushRefusesOnlyTheMapOfTheFileThatFailed) {
         {"syncfs and the flush of alpha's ini fail",
          {"inject=syncfs:error=EIO", "inject=fsync:error=EIO:when=3"},
          kNewBeta,
-         "pellorin-cli: " + MapImporter::Text(MapImporter::kWriteFailedText, {"alpha", SystemLine(EIO)}) +
+         "pellorin-cli: " +
+             MapImporter::Text(MapImporter::kWriteFailedText, {"alpha", "alpha.ini: " + SystemLine(EIO)}) +
              "\n"},
     };
     for (const auto& c : cases) {
