@@ -23,6 +23,7 @@ enum AfxSig : UINT {
     AfxSig_vPAINT,  // void ()                       WM_PAINT
     AfxSig_vwww,    // void (UINT, UINT, UINT)       WM_CHAR: character, repeat count, flags
     AfxSig_vD,      // void (HDROP)                  WM_DROPFILES
+    AfxSig_lwl,     // LRESULT (WPARAM, LPARAM)      any message, as it came (ON_MESSAGE)
 };
 
 // Reflected messages are looked up in the control's own map under this offset.
@@ -122,6 +123,9 @@ inline To AfxBitCast(From from) {
     { WM_NCHITTEST, 0, 0, 0, AfxSig_lp, AFX_MSG_HANDLER(LRESULT (CWnd::*)(CPoint), &ThisClass::OnNcHitTest) },
 #define ON_WM_CHAR() \
     { WM_CHAR, 0, 0, 0, AfxSig_vwww, AFX_MSG_HANDLER(void (CWnd::*)(UINT, UINT, UINT), &ThisClass::OnChar) },
+// A message that has no cracker of its own: the handler gets wParam and lParam and gives the result.
+#define ON_MESSAGE(message, fn) \
+    { (UINT)(message), 0, 0, 0, AfxSig_lwl, AFX_MSG_HANDLER(LRESULT (CWnd::*)(WPARAM, LPARAM), &ThisClass::fn) },
 #define ON_WM_DROPFILES() \
     { WM_DROPFILES, 0, 0, 0, AfxSig_vD, AFX_MSG_HANDLER(void (CWnd::*)(HDROP), &ThisClass::OnDropFiles) },
 // clang-format on

@@ -135,6 +135,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case AfxSig_vD:
         (this->*AfxBitCast<void (CWnd::*)(HDROP)>(e->pfn))(reinterpret_cast<HDROP>(wParam));
         break;
+    case AfxSig_lwl:
+        lResult = (this->*AfxBitCast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
+        break;
     default: return FALSE;
     }
     *pResult = lResult;

@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/progress.h"
+#include "cli/text_escape.h"
 #include "maplib/import/map_importer.h"
 
 namespace {
@@ -55,14 +56,16 @@ int RunImport(const std::vector<std::string>& paths, ReplaceChoice choice) {
         });
     progress.reset();  // the line goes before the results come
     if (result.busy) return Report(kExitBusy, MapImporter::kBusyText);
-    for (const std::string& base : result.importedBases) Say("Imported " + base);
-    for (const std::string& base : result.keptBases) Say("Kept " + base + ", the map already in the folder");
+    for (const std::string& base : result.importedBases) Tell("Imported " + OneLine(base));
+    for (const std::string& base : result.keptBases)
+        Tell("Kept " + OneLine(base) + ", the map already in the folder");
     for (const std::string& refusal : result.refusals) Report(kExitRefused, refusal);
     for (const std::string& base : answer.KeptUnasked()) {
         Report(kExitRefused,
-               "a map named " + base +
+               "a map named " + OneLine(base) +
                    " is already in the map folder, with other contents; it was kept: add --replace "
                    "to replace it, or --keep to keep it without this message");
     }
+    if (result.fileFailed) return kExitFailed;
     return result.refusals.empty() && answer.KeptUnasked().empty() ? kExitDone : kExitRefused;
 }

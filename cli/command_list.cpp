@@ -1,4 +1,5 @@
-// list: the entries as the dialog shows them, or with --json each entry's text, file and title.
+// list: the entries as the dialog shows them (with --files after each file base name), or with
+// --json each entry's text, file and title.
 #include <nlohmann/json.hpp>
 
 #include "cli/command_support.h"
@@ -6,6 +7,7 @@
 #include "cli/console.h"
 #include "cli/map_list.h"
 #include "cli/text_codec.h"
+#include "cli/text_escape.h"
 #include "maplib/import/map_importer.h"
 
 namespace {
@@ -24,7 +26,7 @@ std::string JsonLine(const ListedMap& map) {
 
 }  // namespace
 
-int RunList(bool json) {
+int RunList(bool json, bool files) {
     SettingsStore store;
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
@@ -41,13 +43,14 @@ int RunList(bool json) {
             if (json) {
                 WriteUtf8(Stream::Out, (count == 0 ? "[\n" : ",\n") + JsonLine(map));
             } else {
-                WriteText(Stream::Out, map.UserEntry() + "\n");
+                WriteText(Stream::Out,
+                          (files ? OneLine(map.fileBase) + "    " : "") + OneLine(map.entry) + "\n");
             }
             ++count;
         },
         !IsTerminal(Stream::Out));
     if (json) WriteUtf8(Stream::Out, count == 0 ? "[]\n" : "\n]\n");
     if (!readError.empty()) return Report(kExitFailed, readError);
-    if (count == 0) WriteText(Stream::Err, "No map files in " + folders.mapDir + "\n");
+    if (count == 0 && !IsQuiet()) WriteText(Stream::Err, "No map files in " + folders.mapDir + "\n");
     return kExitDone;
 }

@@ -2,8 +2,17 @@
 #include "cli/command_support.h"
 
 #include "cli/console.h"
+#include "cli/text_escape.h"
+#include "maplib/slot/game_folder_lock.h"
+#include "maplib/slot/map_installer.h"
 
 const char kProgramName[] = "pellorin-cli";
+
+namespace {
+
+bool quietRun = false;
+
+}  // namespace
 
 int Report(ExitCode code, const std::string& message) {
     WriteText(Stream::Err, std::string(kProgramName) + ": " + AsLines(message));
@@ -20,7 +29,31 @@ std::string AsLines(const std::string& message) {
     return lines + "\n";
 }
 
+std::string FailureText(const std::string& what, const SystemError& error) {
+    return what + ": " + (error.path.empty() ? "" : OneLine(error.path) + ": ") + error.text;
+}
+
 void Say(const std::string& message) { WriteText(Stream::Out, AsLines(message)); }
+
+void Tell(const std::string& message) {
+    if (!quietRun) Say(message);
+}
+
+void SetQuiet(bool quiet) { quietRun = quiet; }
+
+bool IsQuiet() { return quietRun; }
+
+std::string WaitNotice() {
+    return "waiting for another copy of Pellorin, which is changing the game folder (up to " +
+           std::to_string(MapInstaller::kBusyWaitMs / 1000) + " seconds)";
+}
+
+// A look at the lock without waiting, let go at once: the install or Kill then waits for it.
+void NoticeWaitForGameFolder(const std::string& exeDir) {
+    if (quietRun) return;
+    GameFolderLock probe;
+    if (probe.Acquire(exeDir, 0) == GameFolderLock::Result::Busy) Report(kExitDone, WaitNotice());
+}
 
 std::optional<int> SettingsUnreadable(const SettingsStore& store) {
     if (const auto problem = store.ReadProblem())

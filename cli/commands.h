@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-int RunList(bool json);
+// files: each line begins with the file base name, as install takes it.
+int RunList(bool json, bool files);
 int RunInstall(const std::string& wanted);
 int RunKill();
 int RunStatus();

@@ -6,10 +6,13 @@
 
 enum class Stream { Out, Err };
 
-// Text in the user's code page (see text_codec.h).
+// Every text the program writes goes through here: converted to the user's text and with its
+// control characters shown escaped (ShownText, text_codec.h).
 void WriteText(Stream stream, const std::string& text);
-// UTF-8 text (JSON).
+// UTF-8 text made by the JSON writer, which escapes control characters itself.
 void WriteUtf8(Stream stream, const std::string& utf8);
+// A carriage return, with which a progress line rewrites itself.
+void ReturnToLineStart(Stream stream);
 
 bool IsTerminal(Stream stream);
 bool StdinIsTerminal();

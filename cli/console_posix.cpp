@@ -6,17 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/text_codec.h"
+
 namespace {
 
 FILE* FileOf(Stream stream) { return stream == Stream::Out ? stdout : stderr; }
 
-}  // namespace
-
-void WriteText(Stream stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), FileOf(stream));
+void WriteBytes(Stream stream, const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), FileOf(stream));
 }
 
-void WriteUtf8(Stream stream, const std::string& utf8) { WriteText(stream, utf8); }
+}  // namespace
+
+void WriteText(Stream stream, const std::string& text) { WriteBytes(stream, ShownText(text)); }
+
+void WriteUtf8(Stream stream, const std::string& utf8) { WriteBytes(stream, utf8); }
+
+void ReturnToLineStart(Stream stream) { WriteBytes(stream, "\r"); }
 
 bool IsTerminal(Stream stream) { return isatty(stream == Stream::Out ? 1 : 2) == 1; }
 

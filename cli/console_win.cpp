@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/text_codec.h"
 #include "cli/wide_text_win.h"
 
 namespace {
@@ -39,9 +40,11 @@ void Write(Stream stream, UINT codePage, const std::string& text) {
 
 }  // namespace
 
-void WriteText(Stream stream, const std::string& text) { Write(stream, CP_ACP, text); }
+void WriteText(Stream stream, const std::string& text) { Write(stream, CP_ACP, ShownText(text)); }
 
 void WriteUtf8(Stream stream, const std::string& utf8) { Write(stream, CP_UTF8, utf8); }
+
+void ReturnToLineStart(Stream stream) { Write(stream, CP_ACP, "\r"); }
 
 bool IsTerminal(Stream stream) { return IsConsole(HandleOf(stream)); }
 

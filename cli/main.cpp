@@ -4,19 +4,29 @@
 #include <sstream>
 
 #include "cli/command_support.h"
+#include "cli/command_word.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/settings_profile.h"
 #include "cli/version.h"
+#include "maplib/import/map_importer.h"
+#include "maplib/slot/map_installer.h"
 
 const char kExitCodesHelp[] =
     "Exit codes:\n"
     "  0  done\n"
-    "  1  failed: a file or the settings could not be read or written (the system's text says why)\n"
+    "  1  failed: a file or the settings could not be read or written (named, with the system's text)\n"
     "  2  bad usage: unknown command or option, missing argument\n"
     "  3  refused, nothing changed: a folder not set, an unknown or ambiguous map, a map kept\n"
     "  4  busy: another copy of Pellorin is changing the game folder, or importing into the map\n"
-    "     folder; try again later\n";
+    "     folder; try again later\n"
+    "\n"
+    "While another copy of Pellorin changes the game folder, install and kill wait up to 3 seconds\n"
+    "for it, saying so on stderr, and then go on, or exit with 4; import waits as long for another\n"
+    "import into the map folder.\n";
+
+static_assert(MapInstaller::kBusyWaitMs == 3000, "the help tells the wait in seconds");
+static_assert(MapImporter::kBusyWaitMs == 3000, "the help tells the wait in seconds");
 
 namespace {
 
@@ -41,14 +51,22 @@ int main(int argc, char** argv) {
         ->check([](const std::string& name) {
             return SettingsProfile::IsValidName(name) ? std::string() : "a program name, without folders";
         });
+    bool quiet = false;
+    app.add_flag("--quiet,-q", quiet,
+                 "Errors only: no word of what was done, no progress, no notice of a wait (for scripts)");
 
-    bool json = false;
-    Command(app, "list", "List the maps as the dialog shows them, in folder order")
-        ->add_flag("--json", json, "For each map its entry text, file base name and title, in UTF-8 JSON");
+    bool json = false, withFiles = false;
+    CLI::App* list = Command(app, "list", "List the maps as the dialog shows them, in folder order");
+    list->add_flag("--json", json, "For each map its entry text, file base name and title, in UTF-8 JSON");
+    list->add_flag("--files", withFiles,
+                   "Begin each line with the map's file base name, as install takes it");
 
     std::string wanted;
     CLI::App* install = Command(app, "install", "Put a map into the game's slot (both files or neither)");
-    install->add_option("MAP", wanted, "The map's file base name (any case), its entry text, or its title")
+    install
+        ->add_option("MAP", wanted,
+                     "The map's file base name, its entry text as list shows it, the entry's name part, or "
+                     "its title (any case)")
         ->required();
 
     Command(app, "kill", "Delete the slot's two files (both or neither), so the game plays its own scenario");
@@ -69,6 +87,7 @@ int main(int argc, char** argv) {
     config->add_option("--maps", mapDir, "The folder of your maps (NAME.ini and NAME.bin)");
     config->add_option("--game", exeDir, "Taldrin's folder, which holds the slot files");
 
+    TakeHelpSwitch(argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -78,17 +97,18 @@ int main(int argc, char** argv) {
             WriteText(Stream::Out, out.str());
             return kExitDone;
         }
-        return Report(kExitBadUsage,
-                      std::string(error.what()) + "\nRun " + kProgramName + " --help for more.");
+        const std::string problem = UnknownCommandMessage(app, argc, argv).value_or(error.what());
+        return Report(kExitBadUsage, problem + "\nRun " + kProgramName + " --help for more.");
     }
 
     // Output for another program comes in large pieces; a terminal gets each line as it is written.
     static char outputBuffer[1 << 16];
     if (!IsTerminal(Stream::Out)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    SetQuiet(quiet);
     const SettingsProfile settings(profile);
     const CLI::App* chosen = app.get_subcommands().front();
     const std::string name = chosen->get_name();
-    if (name == "list") return RunList(json);
+    if (name == "list") return RunList(json, withFiles);
     if (name == "install") return RunInstall(wanted);
     if (name == "kill") return RunKill();
     if (name == "status") return RunStatus();

@@ -14,18 +14,13 @@ std::size_t BaseNameLength(const std::string& fileBase) {
 
 }  // namespace
 
-std::string ListedMap::UserEntry() const {
-    const std::size_t baseLength = BaseNameLength(fileBase);
-    std::string text = UserTextOfFileName(entry.substr(0, baseLength));
-    if (title) text += map_names::kTitleSeparator + UserTextOfAnsi(*title);
-    return text;
-}
+std::string ListedMap::UserEntry() const { return UserText(entry); }
 
-std::string ListedMap::UserFileBase() const { return UserTextOfFileName(fileBase); }
+std::string ListedMap::UserFileBase() const { return UserText(fileBase); }
 
 std::optional<std::string> ListedMap::UserTitle() const {
     if (!title) return std::nullopt;
-    return UserTextOfAnsi(*title);
+    return UserText(*title);
 }
 
 std::string ForEachMap(const std::string& mapDir, const std::function<void(const ListedMap&)>& onMap,

@@ -19,16 +19,18 @@ std::vector<std::size_t> Matching(const std::vector<ListedMap>& maps,
 }  // namespace
 
 std::vector<std::size_t> FindMaps(const std::vector<ListedMap>& maps, const std::string& wanted) {
-    std::vector<std::string> bases;
-    for (const ListedMap& map : maps) bases.push_back(map.UserFileBase());
-    if (std::vector<std::size_t> found = map_names::FindByName(bases, wanted); !found.empty()) return found;
-    const std::function<bool(const ListedMap&)> kinds[] = {
-        [&](const ListedMap& map) { return map.UserEntry() == wanted; },
-        [&](const ListedMap& map) { return map.UserTitle() == wanted; },
+    if (wanted.empty()) return {};  // the title of every map that has none
+    const std::function<std::string(const ListedMap&)> kinds[] = {
+        [](const ListedMap& map) { return map.UserFileBase(); },
+        [](const ListedMap& map) { return map.UserEntry(); },
+        [](const ListedMap& map) { return map_names::BaseOfEntry(map.UserEntry()); },
+        [](const ListedMap& map) { return map.UserTitle().value_or(""); },
     };
     for (const auto& kind : kinds) {
-        std::vector<std::size_t> found = Matching(maps, kind);
-        if (!found.empty()) return found;
+        std::vector<std::string> names;
+        for (const ListedMap& map : maps) names.push_back(kind(map));
+        if (std::vector<std::size_t> found = map_names::FindByName(names, wanted); !found.empty())
+            return found;
     }
     return {};
 }

@@ -7,8 +7,9 @@
 #include "cli/map_list.h"
 
 // The maps that the text names, in this order of preference, the first kind that names any
-// deciding: the files' base name exactly, the base name in any letter case, the entry text
-// exactly, the title exactly. One index: that map; several: ambiguous; none: unknown.
+// deciding: the files' base name, the entry text as list shows it, the entry's name part before
+// its title (the base name as the list cuts it), the title; each exactly, else in any letter case.
+// One index: that map; several: ambiguous; none: unknown.
 std::vector<std::size_t> FindMaps(const std::vector<ListedMap>& maps, const std::string& wanted);
 
 // Maps whose base name or title holds the text in any letter case, offered when nothing matched.

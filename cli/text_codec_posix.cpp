@@ -1,7 +1,8 @@
-// Outside Windows the user's text is UTF-8: titles are converted from Windows-1252; file names
-// are kept when they are UTF-8 already, else read as Windows-1252 too.
+// Outside Windows the user's text is UTF-8: what is well-formed UTF-8 already (file names, text
+// typed or converted before) stays, every other byte is read as Windows-1252 (titles).
 #include "cli/text_codec.h"
 
+#include "cli/text_escape.h"
 #include "maplib/names/text_codes.h"
 
 namespace {
@@ -19,19 +20,29 @@ void AppendUtf8(std::string& text, char32_t code) {
     }
 }
 
+std::string Converted(const std::string& text, bool escaped) {
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        text_codes::Utf8Sequence character = text_codes::Utf8SequenceAt(text, i);
+        const bool utf8 = character.length != 0;
+        if (!utf8) character = {1, text_codes::CodePointOfCp1252(static_cast<unsigned char>(text[i]))};
+        if (escaped && IsEscapedControl(character.code)) {
+            converted += EscapedByte(static_cast<unsigned char>(character.code));
+        } else if (utf8) {
+            converted.append(text, i, character.length);
+        } else {
+            AppendUtf8(converted, character.code);
+        }
+        i += character.length;
+    }
+    return converted;
+}
+
 }  // namespace
 
-std::string UserTextOfAnsi(const std::string& ansi) {
-    std::string text;
-    text.reserve(ansi.size());
-    for (const char c : ansi) {
-        AppendUtf8(text, text_codes::CodePointOfCp1252(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
+std::string UserText(const std::string& text) { return Converted(text, false); }
 
-std::string UserTextOfFileName(const std::string& name) {
-    return text_codes::IsUtf8(name) ? name : UserTextOfAnsi(name);
-}
+std::string ShownText(const std::string& text) { return Converted(text, true); }
 
 std::string Utf8OfUserText(const std::string& text) { return text; }

@@ -20,7 +20,7 @@ const char kLookLetters[] = "UDFX";
 
 }  // namespace
 
-CCustomBitmapButton::CCustomBitmapButton() : m_pSurface(nullptr), m_nLastState(Up) {}
+CCustomBitmapButton::CCustomBitmapButton() : m_pSurface(nullptr), m_nLastState(Up), m_nDpi(kSkinDpi) {}
 
 CCustomBitmapButton::~CCustomBitmapButton() { delete m_pSurface; }
 
@@ -29,6 +29,14 @@ CCustomBitmapButton::ButtonState CCustomBitmapButton::ChooseLook(UINT nItemState
     if ((nItemState & ODS_FOCUS) != 0 && m_bitmapFocus.GetSafeHandle() != nullptr) return Focused;
     if ((nItemState & ODS_DISABLED) != 0 && m_bitmapDisabled.GetSafeHandle() != nullptr) return Disabled;
     return Up;
+}
+
+void CCustomBitmapButton::SetDpi(UINT nDpi) {
+    if (nDpi == m_nDpi) return;
+    m_nDpi = nDpi;
+    delete m_pSurface;
+    m_pSurface = nullptr;
+    if (m_hWnd != nullptr) Invalidate(FALSE);
 }
 
 void CCustomBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
@@ -45,7 +53,7 @@ void CCustomBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     }
     m_nLastState = look;
     if (m_pSurface == nullptr) {
-        m_pSurface = new CDibSurface(AfxGetResourceHandle(), strName, lpDrawItemStruct->hDC);
+        m_pSurface = new CDibSurface(AfxGetResourceHandle(), strName, lpDrawItemStruct->hDC, m_nDpi);
         m_pSurface->Create();
         MoveToSurfaceSize();
     }

@@ -2,10 +2,12 @@
 #include "skin/dib_surface.h"
 
 #include "afx/app.h"
+#include "skin/dib_pixels.h"
 #include "skin/dib_shared.h"
 #include "skin/dib_source.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -14,13 +16,14 @@ const char kFewColorsWarning[] =
 
 }  // namespace
 
-CDibSurface::CDibSurface(HINSTANCE hInstance, LPCSTR lpszName, HDC hDC)
+CDibSurface::CDibSurface(HINSTANCE hInstance, LPCSTR lpszName, HDC hDC, UINT nDpi)
     : m_hInstance(hInstance),
       m_hDC(hDC),
       m_hMemDC(nullptr),
       m_hBitmap(nullptr),
       m_hOldBitmap(nullptr),
       m_bm(),
+      m_nDpi(nDpi),
       m_bColorsOK(FALSE) {
     SetName(lpszName);
     InitSource();
@@ -60,14 +63,30 @@ CGdiObject* CDibSurface::MakeDDB() {
 
     const ScopedSharedPalette palette(CDC::FromHandle(m_hDC), FALSE);
     const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(pDIB);
-    m_hBitmap = CreateDIBitmap(m_hDC, &pInfo->bmiHeader, CBM_INIT, pDIB + pSource->GetLayout().nBitsOffset,
-                               pInfo, DIB_RGB_COLORS);
+    const BYTE* pBits = pDIB + pSource->GetLayout().nBitsOffset;
+    m_hBitmap = m_nDpi == kSkinDpi
+                    ? CreateDIBitmap(m_hDC, &pInfo->bmiHeader, CBM_INIT, pBits, pInfo, DIB_RGB_COLORS)
+                    : MakeScaledBitmap(pInfo, pBits);
     if (m_hBitmap == nullptr) return nullptr;
     if (GetObjectA(m_hBitmap, sizeof m_bm, &m_bm) == 0) {
         m_bm = BITMAP();
         return nullptr;
     }
     return CGdiObject::FromHandle(m_hBitmap);
+}
+
+// A bitmap from a file may be as large as the loader takes; its scaled pixels may not fit in
+// memory, and then there is no bitmap, as for any other failure.
+HBITMAP CDibSurface::MakeScaledBitmap(const BITMAPINFO* pInfo, const BYTE* pBits) const {
+    try {
+        PixelImage picture;
+        if (!DecodeDib(pInfo, pBits, picture)) return nullptr;
+        return CreateDeviceBitmap(m_hDC, ScalePicture(picture, m_nDpi, kSkinDpi));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const std::length_error&) {  // more pixels than a vector may hold
+        return nullptr;
+    }
 }
 
 BOOL CDibSurface::Create() {

@@ -1,12 +1,15 @@
 // CMapListBox: every item drawn alike, from its text in m_pTexts; find by typing.
 #include "skin/map_list_box.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "skin/draw_item_text.h"
 
 BEGIN_MESSAGE_MAP(CMapListBox, CListBox)
     ON_WM_CHAR()
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
 END_MESSAGE_MAP()
 
 namespace {
@@ -40,7 +43,15 @@ void CMapListBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 }
 
 void CMapListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
-    lpMeasureItemStruct->itemHeight = nRowHeight;
+    lpMeasureItemStruct->itemHeight = RowHeightAt(m_nDpi);
+}
+
+UINT CMapListBox::RowHeightAt(UINT nDpi) { return static_cast<UINT>(ScaleToDpi(nRowHeight, nDpi)); }
+
+void CMapListBox::SetDpi(UINT nDpi) {
+    m_nDpi = nDpi;
+    SetItemHeight(0, RowHeightAt(nDpi));
+    Invalidate();
 }
 
 void CMapListBox::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -59,4 +70,24 @@ void CMapListBox::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if ((GetStyle() & LBS_NOTIFY) != 0)
         GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), LBN_SELCHANGE),
                                  reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+bool CMapListBox::GetAccessibleName(CString& /*strName*/) const { return false; }
+
+long CMapListBox::GetAccessibleRole() const { return ROLE_SYSTEM_LIST; }
+
+// Rows beyond the texts are never made by the owner; they are left out all the same.
+int CMapListBox::GetAccessibleItemCount() const { return std::min(GetCount(), m_pTexts->GetSize()); }
+
+CString CMapListBox::GetAccessibleItemName(int nItem) const { return m_pTexts->GetAt(nItem); }
+
+bool CMapListBox::GetAccessibleItemRect(int nItem, RECT& rc) const {
+    return ::SendMessageA(m_hWnd, LB_GETITEMRECT, static_cast<WPARAM>(nItem),
+                          reinterpret_cast<LPARAM>(&rc)) != LB_ERR;
+}
+
+int CMapListBox::GetAccessibleSelection() const { return GetCurSel(); }
+
+LRESULT CMapListBox::OnGetObject(WPARAM wParam, LPARAM lParam) {
+    return AnswerGetObject(*this, wParam, lParam);
 }

@@ -1,6 +1,8 @@
 // The application object and its start-up.
 #include "ui/map_app.h"
 
+#include <objbase.h>
+
 #include <cstdlib>
 
 #include "maplib/import/map_importer.h"
@@ -17,6 +19,25 @@ END_MESSAGE_MAP()
 // The one application object; the framework's WinMain finds it.
 static CMapApp theApp;
 
+namespace {
+
+// The thread's single-threaded COM apartment for one scope: screen readers' calls to the
+// accessible objects of the list and the labels arrive through it, in the dialog's message loop.
+class ComApartment {
+public:
+    ComApartment() : m_bEntered(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (m_bEntered) ::CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool m_bEntered;
+};
+
+}  // namespace
+
 BOOL CMapApp::InitInstance() {
     SetRegistryKey("Taldrin");
     Enable3dControlsStatic();
@@ -31,6 +52,7 @@ BOOL CMapApp::InitInstance() {
     // skipped when another import is at work there or the folder is read-only.
     MapImporter::Repair(folders.mapDir);
 
+    const ComApartment apartment;  // before the dialog, and left after it
     CMapDlg dlg;
     // PELLORIN.EXE C:\Downloads\canyon.zip, as "Open with" starts it: every argument names a file
     // to import. The run-time library has split the command line by the system's quoting rules.

@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CMapDlg, CDialog)
     ON_LBN_SELCHANGE(IDC_MAP_LIST, OnSelchangeMapList)
     ON_LBN_DBLCLK(IDC_MAP_LIST, OnDblclkMapList)
     ON_WM_DROPFILES()
+    ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
     ON_COMMAND(ID_IMPORT_ARGS, OnImportArgs)
 END_MESSAGE_MAP()
 
@@ -60,8 +61,9 @@ BOOL CMapDlg::OnInitDialog() {
     m_btnKill.AutoLoad(IDC_BTN_KILL, this);
 
     CDialog::OnInitDialog();
-    // The list was measured before it was bound: its rows get their height now.
-    m_listMaps.SetItemHeight(0, CMapListBox::nRowHeight);
+    // The list was measured before it was bound: its rows get their height now, with the
+    // buttons' pictures at the window's DPI.
+    ApplyDpi(WindowDpi(m_hWnd));
 
     CString strAboutMenu;
     CMenu* pSysMenu = GetSystemMenu(FALSE);
@@ -78,6 +80,30 @@ BOOL CMapDlg::OnInitDialog() {
     m_listMaps.SetFocus();
     m_bNoMaps = TRUE;
     return FALSE;  // the focus is set
+}
+
+void CMapDlg::ApplyDpi(UINT nDpi) {
+    m_nDpi = nDpi;
+    for (CCustomBitmapButton* pButton : {&m_btnOK, &m_btnCancel, &m_btnOptions, &m_btnKill})
+        pButton->SetDpi(nDpi);
+    m_listMaps.SetDpi(nDpi);
+}
+
+LRESULT CMapDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    // The dialog manager of a per-monitor aware program scales the template's layout and fonts,
+    // and may place the window itself; where it did not, the window takes the suggested place.
+    CRect rcBefore;
+    GetWindowRect(&rcBefore);
+    const LRESULT lResult = Default();
+    CRect rcAfter;
+    GetWindowRect(&rcAfter);
+    const auto* pSuggested = reinterpret_cast<const RECT*>(lParam);
+    if (pSuggested != nullptr && ::EqualRect(&rcBefore, &rcAfter))
+        SetWindowPos(nullptr, pSuggested->left, pSuggested->top, pSuggested->right - pSuggested->left,
+                     pSuggested->bottom - pSuggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(LOWORD(wParam));
+    Invalidate();
+    return lResult;
 }
 
 void CMapDlg::OnSysCommand(UINT nID, LPARAM) {
@@ -109,8 +135,10 @@ void CMapDlg::PaintIcon(CPaintDC& dc) {
 }
 
 void CMapDlg::PaintBackground(CPaintDC& dc) {
-    if (!m_pBackground) {
-        m_pBackground = std::make_unique<CDibSurface>(AfxGetInstanceHandle(), "MAIN", dc.GetSafeHdc());
+    if (!m_pBackground || m_pBackground->m_nDpi != m_nDpi) {
+        m_pBackground.reset();  // one surface at a time: the skin's current source is the newest's
+        m_pBackground =
+            std::make_unique<CDibSurface>(AfxGetInstanceHandle(), "MAIN", dc.GetSafeHdc(), m_nDpi);
         m_pBackground->Create();  // a failed surface has an empty m_bm and draws nothing
     }
     SelectSharedPalette(&dc, TRUE);
@@ -121,10 +149,9 @@ void CMapDlg::PaintBackground(CPaintDC& dc) {
     GetWindowRect(&rcArea);
     ScreenToClient(&rcArea);
 
-    // The tile size is taken once per process: the surface is made once and does not change.
-    static const BITMAP s_bmTile = m_pBackground->m_bm;
-    const int cxTile = s_bmTile.bmWidth;
-    const int cyTile = s_bmTile.bmHeight;
+    // The tile is the surface's bitmap, scaled to the DPI; it is made again only for a new DPI.
+    const int cxTile = m_pBackground->m_bm.bmWidth;
+    const int cyTile = m_pBackground->m_bm.bmHeight;
     if (cxTile <= 0 || cyTile <= 0) return;  // no bitmap: the black erase shows
     for (int x = 0; x <= rcArea.right; x += cxTile)
         for (int y = 0; y <= rcArea.bottom; y += cyTile)

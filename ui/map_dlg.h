@@ -33,6 +33,9 @@ protected:
     void OnSelchangeMapList();
     void OnDblclkMapList();
     void OnDropFiles(HDROP hDropInfo);
+    // The window moved to a screen of another DPI: it takes the place the system suggests and
+    // the skin is drawn at the new DPI.
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     void OnImportArgs();  // the posted ID_IMPORT_ARGS
 
     DECLARE_MESSAGE_MAP()
@@ -48,6 +51,8 @@ private:
     void ImportFiles(const std::vector<std::string>& paths);
     void SelectFileBase(const std::string& fileBase);
 
+    // The buttons' pictures, the rows and the background at nDpi from the next paint on.
+    void ApplyDpi(UINT nDpi);
     void PaintIcon(CPaintDC& dc);
     void PaintBackground(CPaintDC& dc);
     // Row nRow of the list shows strText: element nRow of the text array, then one list item;
@@ -69,7 +74,8 @@ private:
     std::vector<std::string> m_rowFileBases;
     CTextLabel m_lblSelected;
     CTextLabel m_lblCaption;
-    std::unique_ptr<CDibSurface> m_pBackground;  // the tiled MAIN, made at the first paint
+    std::unique_ptr<CDibSurface> m_pBackground;  // the tiled MAIN, made at the first paint at m_nDpi
+    UINT m_nDpi = kSkinDpi;                      // what the skin is drawn at
     BOOL m_bNoMaps = TRUE;                       // the list holds only a placeholder
     BOOL m_bStayOpen = FALSE;                    // the install asks OK not to close the window
     CString m_strInstalled;                      // entry text of the map installed last

@@ -153,6 +153,8 @@ BOOL CMapDlg::TakeSelectedRow() {
 
 void CMapDlg::ShowSelected(const CString& strEntry) {
     m_lblSelected.m_strText = strEntry;
+    // A screen reader hears the label by its text: tell it that the name has changed.
+    ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_lblSelected.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
     // The label paints only the cells of its new text: erase the old one first.
     m_lblSelected.InvalidateRect(nullptr, TRUE);
     m_lblSelected.UpdateWindow();

@@ -64,13 +64,17 @@ private:
     void Refuse(const char* text, const std::vector<std::string>& names) {
         m_result.refusals.push_back(MapImporter::Text(text, names));
     }
+    void RefuseUnreadable(const std::string& path, const std::string& reason) {
+        m_result.fileFailed = true;
+        Refuse(MapImporter::kUnreadableText, {path, reason});
+    }
 
     // A loose .ini or .bin: its partner of the same base name in the same folder.
     void TakeLoose(const std::string& path) {
         const std::size_t nameStart = FileNameStart(path);
         const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart - 1);
         const auto info = platform::StatFile(path);
-        if (!info) return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
+        if (!info) return RefuseUnreadable(path, SystemError::Last(path).text);
         // Both names as the folder spells them, whatever case the path was given in; each folder
         // is listed once however many of its files come.
         const map_names::FolderNames& folderNames = m_folders.try_emplace(folder, folder).first->second;
@@ -93,8 +97,7 @@ private:
             file.name = *names[i];
             file.path = platform::JoinPath(folder, *names[i]);
             const auto fileInfo = platform::StatFile(file.path);
-            if (!fileInfo)
-                return Refuse(MapImporter::kUnreadableText, {file.path, SystemError::Last(file.path).text});
+            if (!fileInfo) return RefuseUnreadable(file.path, SystemError::Last(file.path).text);
             file.size = fileInfo->size;
         }
         m_pairs.push_back(std::move(pair));
@@ -110,11 +113,10 @@ private:
 
     void TakeArchive(const std::string& path) {
         if (!platform::FileExists(path)) {
-            return Refuse(MapImporter::kUnreadableText, {path, SystemError::Last(path).text});
+            return RefuseUnreadable(path, SystemError::Last(path).text);
         }
         auto archive = std::make_unique<OpenArchive>();
-        if (!archive->source.Open(path))
-            return Refuse(MapImporter::kUnreadableText, {path, "it could not be opened"});
+        if (!archive->source.Open(path)) return RefuseUnreadable(path, "it could not be opened");
         archive->directory = ReadZipDirectory(archive->source);
         if (!archive->directory.ok)
             return Refuse(MapImporter::kBrokenArchiveText, {path, archive->directory.problem});
@@ -245,6 +247,7 @@ MapImporter::Result MapImporter::Import(const std::vector<std::string>& paths, c
         finder.Take(paths[i]);
     }
     if (unwritable) {
+        result.fileFailed = !finder.Pairs().empty();
         for (const FoundPair& pair : finder.Pairs()) {
             result.refusals.push_back(Text(kWriteFailedText, {pair.base, unwritable->text}));
         }

@@ -20,6 +20,7 @@ public:
         std::vector<std::string> refusals;       // one clear message per refused file or map (names it)
         std::vector<std::string> keptBases;      // pairs the player chose to keep (answered No)
         bool busy = false;                       // another import held the map folder: nothing done
+        bool fileFailed = false;  // a file could not be read or written (a refusal says which and why)
     };
 
     // What one pair taken from an archive may inflate to; loose files have no limit.

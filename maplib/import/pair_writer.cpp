@@ -69,7 +69,8 @@ PairWriter::PairWriter(const std::string& mapDir, const MapImporter::ReplaceQues
 
 std::string PairWriter::Path(const std::string& name) const { return platform::JoinPath(m_mapDir, name); }
 
-std::string PairWriter::WriteFailed(const FoundPair& pair, const SystemError& error) const {
+std::string PairWriter::WriteFailed(const FoundPair& pair, const SystemError& error) {
+    m_result.fileFailed = true;
     return MapImporter::Text(MapImporter::kWriteFailedText, {pair.base, error.text});
 }
 
@@ -230,6 +231,7 @@ void PairWriter::FlushStaged(std::vector<Plan>& plans) {
     for (const auto& [index, error] : platform::FlushFilesAtOnce(m_mapDir, paths)) {
         const auto& [plan, file] = owners[index];
         if (plan->dropped) continue;
+        m_result.fileFailed = true;
         Drop(*plan, MapImporter::Text(MapImporter::kWriteFailedText,
                                       {plan->pair->base, file->target + ": " + error.text}));
     }

@@ -65,7 +65,8 @@ private:
     // Takes back a pair that could not be written: its staged files go, and the message says why.
     void Drop(Plan& plan, const std::string& message);
     void DropAll(std::vector<Plan>& plans, const SystemError& error);
-    std::string WriteFailed(const FoundPair& pair, const SystemError& error) const;
+    // The message of a pair that could not be written; notes that a file failed.
+    std::string WriteFailed(const FoundPair& pair, const SystemError& error);
     std::string Path(const std::string& name) const;
 
     const std::string& m_mapDir;

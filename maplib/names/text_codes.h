@@ -1,6 +1,7 @@
 // The character codes names come in: ASCII letter case, the Windows-1252 code page and UTF-8.
 // Pure functions, no system call: the platform, the zip reader and the command line share them.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix);
 char32_t CodePointOfCp1252(unsigned char byte);
 // The Windows-1252 byte of a code point; nothing when the code page defines no such character.
 std::optional<char> Cp1252OfCodePoint(char32_t c);
+
+// The well-formed UTF-8 sequence that begins at position i of the bytes: its length and code point;
+// length 0 when the bytes there are not one.
+struct Utf8Sequence {
+    std::size_t length = 0;
+    char32_t code = 0;
+};
+Utf8Sequence Utf8SequenceAt(std::string_view bytes, std::size_t i);
 
 // The code points of well-formed UTF-8; nothing for stray continuation bytes, overlong forms,
 // surrogates and values above U+10FFFF.

@@ -28,11 +28,11 @@ InstallOutcome Refusal(InstallOutcome::Kind kind, const char* text) {
 }
 
 InstallOutcome CopyFailure(const SystemError& error) {
-    return {InstallOutcome::CopyFailed, error.text, MessageStyle::Exclamation};
+    return {InstallOutcome::CopyFailed, error.text, MessageStyle::Exclamation, "", error};
 }
 
 KillOutcome KillFailure(const SystemError& error) {
-    return {KillOutcome::DeleteFailed, error.text, MessageStyle::Exclamation};
+    return {KillOutcome::DeleteFailed, error.text, MessageStyle::Exclamation, "", error};
 }
 
 // The base name of the selection's files: its own; else, for the entry the stored identity was

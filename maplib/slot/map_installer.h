@@ -6,6 +6,7 @@
 
 #include "maplib/slot/installed_map.h"
 #include "maplib/map_catalog.h"
+#include "maplib/platform/system_error.h"
 #include "maplib/settings/settings_store.h"
 
 // How the dialog shows an outcome's message.
@@ -25,6 +26,7 @@ struct InstallOutcome {
     std::string message;  // empty for AlreadyInstalled
     MessageStyle style;
     std::string unsaved = {};  // Installed: why the settings did not take the map (the message says so too)
+    SystemError error = {};    // CopyFailed: the failed call, with the file it was about
 };
 
 struct KillOutcome {
@@ -33,7 +35,8 @@ struct KillOutcome {
     std::string message;
     MessageStyle style;
     std::string unsaved =
-        {};  // Killed: why the settings did not take the empty slot (the message says so too)
+        {};                  // Killed: why the settings did not take the empty slot (the message says so too)
+    SystemError error = {};  // DeleteFailed: the failed call, with the file it was about
 };
 
 class MapInstaller {

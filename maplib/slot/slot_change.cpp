@@ -40,7 +40,15 @@ private:
     std::string m_exeDir;
 };
 
-std::optional<SystemError> Failure() { return SystemError::Last(); }
+// The last system error, about the file of the call that failed.
+std::optional<SystemError> Failure(const std::string& path) { return SystemError::Last(path); }
+
+// A copy's failure: about the source when it cannot be read, else about the copy.
+SystemError CopyFailure(const std::string& source, const std::string& target) {
+    const unsigned long code = LastSystemError();
+    const bool sourceReadable = platform::File::OpenForRead(source).IsOpen();
+    return SystemError::Of(code, sourceReadable ? target : source);
+}
 
 bool DeleteIfThere(const std::string& path) {
     return !platform::FileExists(path) || platform::DeleteFileAt(path);
@@ -51,11 +59,11 @@ bool DeleteIfThere(const std::string& path) {
 std::optional<SystemError> CheckDeletable(const std::string& path,
                                           const std::optional<InstalledMap>& installed, std::size_t file) {
     const auto info = platform::StatFile(path);
-    if (!info) return Failure();
+    if (!info) return Failure(path);
     const bool ours = installed && info->size == (file == 0 ? installed->iniSize : installed->binSize) &&
                       info->writeTime == (file == 0 ? installed->iniWriteTime : installed->binWriteTime);
-    if (info->readOnly && ours && !platform::ClearReadOnly(path)) return Failure();
-    if (!platform::CanDelete(path)) return Failure();
+    if (info->readOnly && ours && !platform::ClearReadOnly(path)) return Failure(path);
+    if (!platform::CanDelete(path)) return Failure(path);
     return std::nullopt;
 }
 
@@ -78,7 +86,7 @@ bool RollBack(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
     if (!ok || !platform::FlushFolder(folder.Dir())) return false;
     store.SaveCurrentMap(journal.beforeMap);
     store.SaveCurrentMapFile(journal.beforeMapFile);
-    return DeleteJournal(folder.Dir());
+    return !DeleteJournal(folder.Dir());
 }
 
 // The slot holds the change's result: saves the settings, deletes what went aside, then the journal.
@@ -95,15 +103,15 @@ bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
         }
         ReportInstallStep(kAsideDeleted[i]);
     }
-    if (!DeleteJournal(folder.Dir())) return false;
+    if (DeleteJournal(folder.Dir())) return false;
     ReportInstallStep(InstallStep::Finished);
     return true;
 }
 
-// Undoes a change that failed part way and returns its error.
-std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& journal,
-                                   SettingsStore& store) {
-    const auto error = Failure();
+// Undoes a change that failed part way at the file path and returns its error.
+std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store,
+                                   const std::string& path) {
+    const auto error = Failure(path);
     RollBack(folder, journal, store);  // best effort: what stays is the next repair's
     return error;
 }
@@ -112,9 +120,9 @@ std::optional<SystemError> Abandon(const SlotFolder& folder, const SlotJournal& 
 std::optional<SystemError> MoveAside(const SlotFolder& folder, const SlotJournal& journal,
                                      SettingsStore& store) {
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
-        if (journal.files[i].hadOld &&
-            !platform::MoveFileOver(folder.Path(journal.files[i].slotName), folder.Aside(i))) {
-            return Abandon(folder, journal, store);
+        const std::string slot = folder.Path(journal.files[i].slotName);
+        if (journal.files[i].hadOld && !platform::MoveFileOver(slot, folder.Aside(i))) {
+            return Abandon(folder, journal, store, slot);
         }
         ReportInstallStep(kMovedAside[i]);
     }
@@ -163,14 +171,13 @@ std::optional<SystemError> BeginJournal(const SlotFolder& folder, SlotJournal::K
 // The new files are in place: makes that durable, then completes the change.
 std::optional<SystemError> Finish(const SlotFolder& folder, const SlotJournal& journal,
                                   SettingsStore& store) {
-    if (!platform::FlushFolder(folder.Dir())) return Abandon(folder, journal, store);
+    if (!platform::FlushFolder(folder.Dir())) return Abandon(folder, journal, store, folder.Dir());
     Complete(folder, journal, store);  // the slot holds the result; what is left is the next repair's
     return std::nullopt;
 }
 
 // Before anything moved: removes the staged copies and a journal, and returns the error that stopped.
-std::optional<SystemError> Discard(const SlotFolder& folder) {
-    const auto error = Failure();
+std::optional<SystemError> Discard(const SlotFolder& folder, const SystemError& error) {
     for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
     DeleteJournal(folder.Dir());
     return error;
@@ -196,7 +203,7 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
             platform::CopyFileDurably(sources[i], folder.Staged(i), platform::WriteTarget::NewOnly)
                 ? platform::StatFile(folder.Staged(i))
                 : std::nullopt;
-        if (!copied) return Discard(folder);
+        if (!copied) return Discard(folder, CopyFailure(sources[i], folder.Staged(i)));
         file.newSize = copied->size;
         file.newWriteTime = copied->writeTime;
         ReportInstallStep(kStaged[i]);
@@ -207,14 +214,13 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
     map.binWriteTime = journal.files[1].newWriteTime;
     journal.afterMap = entry;
     journal.afterMapFile = map.Serialize();
-    if (!WriteJournal(exeDir, journal)) return Discard(folder);
+    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error);
     ReportInstallStep(InstallStep::JournalWritten);
 
     if (const auto error = MoveAside(folder, journal, store)) return error;
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
-        if (!platform::MoveFileOver(folder.Staged(i), folder.Path(journal.files[i].slotName))) {
-            return Abandon(folder, journal, store);
-        }
+        const std::string slot = folder.Path(journal.files[i].slotName);
+        if (!platform::MoveFileOver(folder.Staged(i), slot)) return Abandon(folder, journal, store, slot);
         ReportInstallStep(kPlaced[i]);
     }
     return Finish(folder, journal, store);
@@ -226,7 +232,7 @@ std::optional<SystemError> KillSlot(const std::string& exeDir, const std::option
     SlotJournal journal;
     if (const auto error = BeginJournal(folder, SlotJournal::Kind::Kill, current, store, journal))
         return error;
-    if (!WriteJournal(exeDir, journal)) return Discard(folder);
+    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error);
     ReportInstallStep(InstallStep::JournalWritten);
     if (const auto error = MoveAside(folder, journal, store)) return error;
     return Finish(folder, journal, store);
@@ -243,15 +249,16 @@ std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& 
     if (!HasJournal(exeDir)) {
         // Stopped while staging or writing the journal: the slot is untouched, only copies are left.
         for (std::size_t i = 0; i < 2; ++i) {
-            if (!DeleteIfThere(folder.Staged(i))) return Failure();
+            if (!DeleteIfThere(folder.Staged(i))) return Failure(folder.Staged(i));
         }
-        if (HasUnfinishedJournal(exeDir) && !DeleteJournal(exeDir)) return Failure();
+        if (HasUnfinishedJournal(exeDir)) return DeleteJournal(exeDir);
         return std::nullopt;
     }
     const auto journal = ReadJournal(exeDir);
-    if (!journal) return SystemError::Of(platform::kInvalidDataError);
+    if (!journal)
+        return SystemError::Of(platform::kInvalidDataError, platform::JoinPath(exeDir, slot_files::kJournal));
     const bool done = ResultInPlace(folder, *journal) ? Complete(folder, *journal, store)
                                                       : RollBack(folder, *journal, store);
-    if (!done) return Failure();
+    if (!done) return Failure(exeDir);
     return std::nullopt;
 }

@@ -118,15 +118,16 @@ std::string AsideName(std::size_t file) {
 
 }  // namespace slot_files
 
-bool WriteJournal(const std::string& exeDir, const SlotJournal& journal) {
-    return !platform::ReplaceFileDurably(JournalPath(exeDir), journal.Serialize(), TemporaryPath(exeDir));
+std::optional<SystemError> WriteJournal(const std::string& exeDir, const SlotJournal& journal) {
+    return platform::ReplaceFileDurably(JournalPath(exeDir), journal.Serialize(), TemporaryPath(exeDir));
 }
 
-bool DeleteJournal(const std::string& exeDir) {
+std::optional<SystemError> DeleteJournal(const std::string& exeDir) {
     for (const std::string& path : {JournalPath(exeDir), TemporaryPath(exeDir)}) {
-        if (platform::FileExists(path) && !platform::DeleteFileAt(path)) return false;
+        if (platform::FileExists(path) && !platform::DeleteFileAt(path)) return SystemError::Last(path);
     }
-    return platform::FlushFolder(exeDir);
+    if (!platform::FlushFolder(exeDir)) return SystemError::Last(exeDir);
+    return std::nullopt;
 }
 
 bool HasJournal(const std::string& exeDir) { return platform::FileExists(JournalPath(exeDir)); }

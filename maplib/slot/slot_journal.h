@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "maplib/platform/system_error.h"
+
 struct SlotJournal {
     enum class Kind { Install, Kill };  // stored as "install" and "remove"
     struct File {
@@ -35,10 +37,11 @@ std::string AsideName(std::size_t file);
 
 }  // namespace slot_files
 
-// Writes the journal durably and whole: to a temporary name, flushed, then moved into place.
-bool WriteJournal(const std::string& exeDir, const SlotJournal& journal);
-// Deletes the journal, and a temporary one a write left; false when one stays.
-bool DeleteJournal(const std::string& exeDir);
+// Writes the journal durably and whole: to a temporary name, flushed, then moved into place. The
+// error, about the file it could not write, when it fails.
+std::optional<SystemError> WriteJournal(const std::string& exeDir, const SlotJournal& journal);
+// Deletes the journal, and a temporary one a write left; the error when one stays.
+std::optional<SystemError> DeleteJournal(const std::string& exeDir);
 bool HasJournal(const std::string& exeDir);
 // Whether the temporary file of a journal whose writing was interrupted is there.
 bool HasUnfinishedJournal(const std::string& exeDir);

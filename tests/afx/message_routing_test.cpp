@@ -127,6 +127,21 @@ TEST(MessageRouting, ColourRequestsOfEveryKindReachTheMap) {
     }
 }
 
+TEST(MessageRouting, AMessageEntryGetsBothParametersAndGivesTheResult) {
+    PlaygroundDialog dlg;
+    LRESULT lResult = 0, lOther = -1;
+    dlg.Run([&](ScriptedDialog&) {
+        lResult = ::SendMessageA(dlg.m_hWnd, WM_APP + 10, 40, 2);
+        lOther = ::SendMessageA(dlg.m_hWnd, WM_APP + 11, 40, 2);  // no entry: the dialog's default
+        dlg.EndDialog(IDOK);
+    });
+    ASSERT_EQ(dlg.m_userMessages.size(), 1u);
+    EXPECT_EQ(dlg.m_userMessages[0].wParam, 40u);
+    EXPECT_EQ(dlg.m_userMessages[0].lParam, 2);
+    EXPECT_EQ(lResult, 42);
+    EXPECT_EQ(lOther, 0);
+}
+
 TEST(CommandRouting, UnhandledCommandsOfADialogGoToItsParentThenTheApplication) {
     PlaygroundDialog parent;
     int nAppCommandsBefore = TheTestApp().m_nAppCommands;

@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(PlaygroundDialog, ScriptedDialog)
     ON_BN_DOUBLECLICKED(IDC_PIC, OnMapPicDoubleClicked)
     ON_BN_CLICKED(IDC_PLAIN, OnMapPlainClicked)
     ON_COMMAND(ID_PARENT_COMMAND, OnParentCommand)
+    ON_MESSAGE(WM_APP + 10, OnUserMessage)
 END_MESSAGE_MAP()
 
 void PlaygroundDialog::DoDataExchange(CDataExchange* pDX) {

@@ -57,6 +57,7 @@ public:
     bool m_bInitDone = false;
     bool m_bPostedCommandAfterInit = false;
     std::vector<SeenCtlColor> m_ctlColors;
+    std::vector<SeenCommand> m_userMessages;  // WM_APP + 10, through an ON_MESSAGE entry
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -67,6 +68,10 @@ public:
     void OnMapPicDoubleClicked() { ++m_nMapPicDoubleClicks; }
     void OnMapPlainClicked() { ++m_nMapPlainClicks; }
     void OnParentCommand() { ++m_nParentCommands; }
+    LRESULT OnUserMessage(WPARAM wParam, LPARAM lParam) {
+        m_userMessages.push_back({wParam, lParam});
+        return static_cast<LRESULT>(wParam + lParam);
+    }
 
     DECLARE_MESSAGE_MAP()
 };

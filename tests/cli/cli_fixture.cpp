@@ -18,6 +18,32 @@ std::string SystemLine(unsigned long code) {
     return text;
 }
 
+std::string RawControls(const std::string& text) {
+#ifdef _WIN32
+    const std::string c1 = "\x9D";  // the Windows-1252 byte that converts to a C1 control
+#else
+    const std::string c1 = "\xC2\x9D";
+#endif
+    std::string found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool lineEnd =
+            text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+        if ((byte < 0x20 && !lineEnd) || byte == 0x7F) found += " " + std::to_string(byte);
+    }
+    if (text.find(c1) != std::string::npos) found += " C1";
+    return found;
+}
+
+std::vector<CliMap> InFolderOrder(const std::string& folder, const std::vector<CliMap>& maps) {
+    std::vector<CliMap> ordered;
+    for (const std::string& name : FolderNamesInSystemOrder(folder)) {
+        for (const CliMap& map : maps)
+            if (name == map.base + ".ini") ordered.push_back(map);
+    }
+    return ordered;
+}
+
 std::string CliMap::Entry() const {
     std::string name = base.substr(0, 15);
     const std::size_t dot = name.find('.', 1);

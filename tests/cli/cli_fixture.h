@@ -30,6 +30,12 @@ struct CliMap {
     std::string Entry() const;
 };
 
+// The maps in the order the folder lists their .ini files.
+std::vector<CliMap> InFolderOrder(const std::string& folder, const std::vector<CliMap>& maps);
+// The control characters of the output but its line ends (and the C1 control the fixtures use),
+// by their codes; empty when the program sent none.
+std::string RawControls(const std::string& text);
+
 class CliTest : public testing::Test {
 protected:
     CliTest();

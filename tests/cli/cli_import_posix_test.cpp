@@ -191,7 +191,7 @@ TEST_F(ImportOnDisk, AFailedFlushRefusesOnlyTheMapOfTheFileThatFailed) {
         SCOPED_TRACE(c.what);
         EmptyFolder(m_maps);
         const CliRun run = RunTraced(c.injections, {"import", archive});
-        EXPECT_EQ(run.exitCode, c.err.empty() ? 0 : 3) << run.err;
+        EXPECT_EQ(run.exitCode, c.err.empty() ? 0 : 1) << run.err;  // 1: a file failed
         EXPECT_EQ(run.err, c.err);
         EXPECT_TRUE(MapFolder() == c.left) << Names(MapFolder());
     }

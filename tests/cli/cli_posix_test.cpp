@@ -99,7 +99,8 @@ TEST_F(SettingsFile, ReadOnlySlotRefusesAsAnOrdinaryUser) {
     options.asOrdinaryUser = true;
     const CliRun run = RunCli({"install", "RIVERS1"}, options);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(EACCES) + "\n");
+    EXPECT_EQ(run.err, "pellorin-cli: could not install RIVERS1: " + SlotPath(".ini") + ": " +
+                           SystemLine(EACCES) + "\n");
     ExpectOldSlot();
 }
 
@@ -136,7 +137,8 @@ TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
             ExpectSlotHolds(rivers);
             ASSERT_EQ(RunCli({"kill"}).exitCode, 0);
         } else {
-            EXPECT_EQ(run.err, "pellorin-cli: " + SystemLine(error) + "\n");
+            EXPECT_EQ(run.err,
+                      "pellorin-cli: could not install RIVERS1: " + link + ": " + SystemLine(error) + "\n");
             ExpectOldSlot();
         }
         unlink(link.c_str());
@@ -155,6 +157,32 @@ TEST_F(GameFolder, ReachedThroughALinkWorks) {
     ExpectSlotHolds(rivers);
     EXPECT_NE(RunCli({"status"}).out.find("\nSlot:        " + rivers.Entry() + " (file RIVERS1)\n"),
               std::string::npos);
+}
+
+using FileNames = CliTest;
+
+// A file name holding a line feed or an escape sequence stays on its own line, escaped, in every output.
+TEST_F(FileNames, WithControlCharactersStayOnTheirLineEscaped) {
+    const CliMap broken{"two\nlines", "Split"};
+    const CliMap steering{"\x1B[31mred", "Red"};
+    AddMaps({broken, steering});
+    SetFolders();
+    const CliRun list = RunCli({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    std::vector<std::string> lines;
+    for (const CliMap& map : InFolderOrder(m_maps, {broken, steering})) {
+        lines.push_back(map.base == broken.base ? "two\\x0alines  :  Split" : "\\x1b[31mred  :  Red");
+    }
+    EXPECT_EQ(list.out, lines[0] + "\n" + lines[1] + "\n");
+    const CliRun install = RunCli({"install", broken.base});
+    EXPECT_EQ(install.exitCode, 0) << install.err;
+    ExpectSlotHolds(broken);
+    EXPECT_NE(RunCli({"status"}).out.find("\nSlot:        two\\x0alines  :  Split (file two\\x0alines)\n"),
+              std::string::npos);
+    const CliRun candidates = RunCli({"install", "31m"});
+    EXPECT_EQ(candidates.err,
+              "pellorin-cli: no map is named \"31m\"; maps with names like it:\n  \\x1b[31mred    "
+              "\\x1b[31mred  :  Red\n");
 }
 
 using ConfigPaths = CliTest;

@@ -3,11 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "maplib/slot/game_folder_lock.h"
 #include "maplib/import/map_importer.h"
 #include "maplib/platform/platform.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/maplib/zip_builder.h"
 
 namespace {
 
@@ -26,19 +30,11 @@ const unsigned long kNotAFolder = ENOTDIR;
 
 const char kBusyText[] =
     "Another copy of Pellorin is changing the game folder. Try again when it has finished.";
+const char kWaitNotice[] =
+    "waiting for another copy of Pellorin, which is changing the game folder (up to 3 seconds)";
 
 std::string InstalledText(const CliMap& map) {
     return map.Entry() + " transfered to scm01ea\n Select 'Green Acres' to play this map.\n";
-}
-
-// The maps in the order the folder lists their .ini files.
-std::vector<CliMap> InFolderOrder(const std::string& folder, const std::vector<CliMap>& maps) {
-    std::vector<CliMap> ordered;
-    for (const std::string& name : FolderNamesInSystemOrder(folder)) {
-        for (const CliMap& map : maps)
-            if (name == map.base + ".ini") ordered.push_back(map);
-    }
-    return ordered;
 }
 
 using ListCommand = CliTest;
@@ -53,6 +49,18 @@ TEST_F(ListCommand, ShowsTheEntriesInFolderOrderOneALine) {
     for (const CliMap& map : InFolderOrder(m_maps, maps)) expected += map.Entry() + "\n";
     EXPECT_EQ(Lines(run.out), expected);
     EXPECT_EQ(run.err, "");
+}
+
+// Each line begins with the name install takes, so that maps that list alike can be told apart.
+TEST_F(ListCommand, FilesBeginsEachLineWithTheFileBaseName) {
+    const std::vector<CliMap> maps = {kRivers, kDesert, kLong1, kLong2, kNoTitle};
+    AddMaps(maps);
+    SetFolders();
+    const CliRun run = RunCli({"list", "--files"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string expected;
+    for (const CliMap& map : InFolderOrder(m_maps, maps)) expected += map.base + "    " + map.Entry() + "\n";
+    EXPECT_EQ(Lines(run.out), expected);
 }
 
 TEST_F(ListCommand, JsonGivesEachEntryFileAndTitleInUtf8) {
@@ -89,6 +97,75 @@ TEST_F(ListCommand, TitlesReachTheTerminalInItsOwnText) {
     const std::string expected = "cafe001  :  Caf\u00E9\n";  // UTF-8
 #endif
     EXPECT_EQ(Lines(run.out), expected);
+}
+
+using TextFromFiles = CliTest;
+
+// Every output shows a title in the user's own text (natively UTF-8 converted from Windows-1252;
+// redirected on Windows the code page's bytes), and control characters of titles and names shown
+// escaped, never sent: list, install's message, status, the candidates of a name, and JSON, which
+// escapes as JSON does.
+TEST_F(TextFromFiles, ReachesEveryOutputConvertedAndEscaped) {
+#ifdef _WIN32
+    const std::string cafe = "Caf\xE9 Valley";
+#else
+    const std::string cafe = "Caf\u00E9 Valley";
+#endif
+    const struct {
+        const char* name;
+        CliMap map;
+        std::string shown;      // the title as the program writes it
+        std::string jsonTitle;  // the title JSON gives back, in UTF-8
+    } cases[] = {
+        {"an accented title", {"cafe001", "Caf\xE9 Valley"}, cafe, "Caf\u00E9 Valley"},
+        {"escape sequences",
+         {"owned01", "\x1B]0;OWNED\a\x1B[2Jgone"},
+         "\\x1b]0;OWNED\\x07\\x1b[2Jgone",
+         "\x1B]0;OWNED\a\x1B[2Jgone"},
+        {"a tab, a carriage return and DEL", {"tabbed1", "a\tb\rc\x7F"}, "a\\x09b\\x0dc\\x7f", "a\tb\rc\x7F"},
+        {"an unassigned Windows-1252 byte", {"control", "x\x9Dy"}, "x\\x9dy", "x\u009Dy"},
+    };
+    std::vector<CliMap> maps;
+    for (const auto& c : cases) maps.push_back(c.map);
+    AddMaps(maps);
+    SetFolders();
+
+    std::string listed;
+    for (const CliMap& map : InFolderOrder(m_maps, maps)) {
+        for (const auto& c : cases)
+            if (c.map.base == map.base)
+                listed += c.map.Entry().substr(0, c.map.base.size()) + "  :  " + c.shown + "\n";
+    }
+    const CliRun list = RunCli({"list"});
+    EXPECT_EQ(Lines(list.out), listed);
+    const nlohmann::json json = nlohmann::json::parse(RunCli({"list", "--json"}).out);
+
+    for (const auto& [name, map, shown, jsonTitle] : cases) {
+        SCOPED_TRACE(name);
+        const std::string entry = map.base + "  :  " + shown;
+        const CliRun install = RunCli({"install", map.base});
+        EXPECT_EQ(install.exitCode, 0) << install.err;
+        EXPECT_EQ(Lines(install.out),
+                  entry + " transfered to scm01ea\n Select 'Green Acres' to play this map.\n");
+        const CliRun status = RunCli({"status"});
+        EXPECT_NE(
+            Lines(status.out)
+                .find("\nCurrent Map: " + entry + "\nSlot:        " + entry + " (file " + map.base + ")\n"),
+            std::string::npos)
+            << status.out;
+        const CliRun candidates = RunCli({"install", map.base.substr(0, 4)});
+        EXPECT_NE(Lines(candidates.err).find("\n  " + map.base + "    " + entry + "\n"), std::string::npos)
+            << candidates.err;
+        bool found = false;
+        for (const auto& item : json) {
+            if (item["file"] != map.base) continue;
+            found = true;
+            EXPECT_EQ(item["title"], jsonTitle);
+        }
+        EXPECT_TRUE(found);
+        for (const CliRun& run : {list, install, status, candidates})
+            EXPECT_EQ(RawControls(run.out + run.err), "") << run.out << run.err;
+    }
 }
 
 using NoFolders = CliTest;
@@ -147,11 +224,58 @@ TEST_F(InstallCommand, TakesATitleInTheUsersOwnText) {
 #ifdef _WIN32
     const std::string typed = "Caf\xE9";  // the ANSI code page, as the console's narrow arguments
 #else
-    const std::string typed = "Caf\u00E9";                   // UTF-8
+    const std::string typed = "Caf\u00E9";  // UTF-8
 #endif
     const CliRun run = RunCli({"install", typed});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ExpectSlotHolds(accented);
+}
+
+// What list shows, install takes: the name part of an entry (a base name cut at its dot or at 15
+// characters) when it is unique, and a title in any case.
+TEST_F(InstallCommand, TakesTheNamePartOfAnEntryAndATitleInAnyCase) {
+    const struct {
+        const char* wanted;
+        CliMap installed;
+    } cases[] = {
+        {"desert_v1", kDesert},   {"DESERT_V1", kDesert}, {"twin rivers", kRivers},
+        {"TWIN RIVERS", kRivers}, {"notitle", kNoTitle},
+    };
+    AddMaps({kRivers, kDesert, kNoTitle, kLong1, kLong2});
+    SetFolders();
+    for (const auto& [wanted, installed] : cases) {
+        SCOPED_TRACE(wanted);
+        const CliRun run = RunCli({"install", wanted});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ExpectSlotHolds(installed);
+    }
+}
+
+// Every line that list shows names its map for install: by the whole line, and by the name part
+// before its title; where others list alike, install names them all by their files.
+TEST_F(InstallCommand, EveryListedEntryInstallsOrNamesItsCandidates) {
+    const std::vector<CliMap> maps = {kRivers, kDesert, kDune, kLong1, kLong2, kNoTitle};
+    AddMaps(maps);
+    SetFolders();
+    const std::string listed = Lines(RunCli({"list"}).out);
+    for (const CliMap& map : maps) {
+        const std::string entry = map.Entry();
+        ASSERT_NE(listed.find(entry + "\n"), std::string::npos) << entry;
+        for (const std::string& wanted : {entry, entry.substr(0, entry.find("  :  "))}) {
+            SCOPED_TRACE(wanted);
+            const CliRun run = RunCli({"install", wanted});
+            std::size_t alike = 0;
+            for (const CliMap& other : maps) alike += other.Entry().rfind(wanted, 0) == 0 ? 1 : 0;
+            if (run.exitCode == 0) {
+                ExpectSlotHolds(map);
+            } else {
+                EXPECT_EQ(run.exitCode, 3);
+                EXPECT_NE(Lines(run.err).find("\n  " + map.base + "    " + entry), std::string::npos)
+                    << run.err;
+                EXPECT_GT(alike, 1u) << "refused a name that only this map has";
+            }
+        }
+    }
 }
 
 TEST_F(InstallCommand, InstallsTheNamedFileAmongMapsThatListAlike) {
@@ -173,6 +297,8 @@ TEST_F(InstallCommand, AnAmbiguousOrUnknownMapListsTheCandidatesAndInstallsNothi
     } cases[] = {
         {"verylongmapfile  :  Long",
          "pellorin-cli: \"verylongmapfile  :  Long\" names 2 maps; name one by its file:\n"},
+        {"verylongmapfile", "pellorin-cli: \"verylongmapfile\" names 2 maps; name one by its file:\n"},
+        {"dune sea", "pellorin-cli: \"dune sea\" names 2 maps; name one by its file:\n"},
         {"Dune Sea", "pellorin-cli: \"Dune Sea\" names 2 maps; name one by its file:\n"},
         {"rivers", "pellorin-cli: no map is named \"rivers\"; maps with names like it:\n  RIVERS1    " +
                        kRivers.Entry() + "\n"},
@@ -212,12 +338,38 @@ TEST_F(InstallCommand, ABusyGameFolderIsReportedAndLeftAlone) {
         SCOPED_TRACE(arguments.front());
         const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.exitCode, 4);
-        EXPECT_EQ(Lines(run.err), std::string("pellorin-cli: ") + kBusyText + "\n");
+        EXPECT_EQ(Lines(run.err),
+                  std::string("pellorin-cli: ") + kWaitNotice + "\npellorin-cli: " + kBusyText + "\n");
         ExpectOldSlot();
     }
     const CliRun status = RunCli({"status"});
     EXPECT_EQ(status.exitCode, 0) << status.err;
     EXPECT_NE(Lines(status.out).find("\nSlot:        unknown files\n"), std::string::npos) << status.out;
+}
+
+// The other copy lets go within the wait: the command says on stderr that it waits, then does its work.
+TEST_F(InstallCommand, WaitsForAnotherCopyAndSaysSo) {
+    AddMap(kRivers);
+    SetFolders();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"install", "RIVERS1"}, {"kill"}, {"--quiet", "install", "RIVERS1"}}) {
+        SCOPED_TRACE(arguments.front() + " " + arguments[1 % arguments.size()]);
+        const bool quiet = arguments.front() == "--quiet";
+        auto lock = std::make_unique<GameFolderLock>();
+        ASSERT_EQ(lock->Acquire(m_game, 0), GameFolderLock::Result::Acquired);
+        CliProcess waiting(arguments);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_FALSE(waiting.HasEnded()) << "it did not wait";
+        lock.reset();
+        const CliRun run = waiting.Wait();
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run.err), quiet ? "" : std::string("pellorin-cli: ") + kWaitNotice + "\n");
+        if (arguments.front() == "kill") {
+            ExpectSlotEmpty();
+        } else {
+            ExpectSlotHolds(kRivers);
+        }
+    }
 }
 
 using KillCommand = CliTest;
@@ -235,7 +387,8 @@ TEST_F(KillCommand, DeletesBothSlotFilesAndForgetsTheMap) {
     // Nothing left to delete: the system's text.
     const CliRun again = RunCli({"kill"});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_EQ(Lines(again.err), "pellorin-cli: " + SystemLine(kFileNotFound) + "\n");
+    EXPECT_EQ(Lines(again.err), "pellorin-cli: could not kill the slot: " + SlotPath(".INI") + ": " +
+                                    SystemLine(kFileNotFound) + "\n");
 }
 
 using StatusCommand = CliTest;
@@ -269,6 +422,71 @@ TEST_F(StatusCommand, TellsWhatTheSlotReallyHolds) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(Lines(run.out), "Map folder:  " + m_maps + "\nGame folder: " + m_game +
                                       "\nCurrent Map: " + kRivers.Entry() + "\nSlot:        " + slot + "\n");
+    }
+}
+
+// A folder that is set but gone is named with the system's text; the slot of a missing game
+// folder holds nothing.
+TEST_F(StatusCommand, SaysWhenAFolderItIsSetToIsNotThere) {
+    AddMap(kRivers);
+    SetFolders();
+    ASSERT_EQ(RunCli({"install", "RIVERS1"}).exitCode, 0);
+    const std::string moved = m_root / "moved";
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string expected;
+    } cases[] = {
+        {"map folder", m_maps,
+         "Map folder:  " + m_maps + " (" + SystemLine(kFileNotFound) + ")\nGame folder: " + m_game + "\n"},
+        {"game folder", m_game,
+         "Map folder:  " + m_maps + "\nGame folder: " + m_game + " (" + SystemLine(kFileNotFound) +
+             ")\nCurrent Map: " + kRivers.Entry() + "\nSlot:        none\n"},
+    };
+    for (const auto& [name, folder, expected] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(platform::MoveFileOver(folder, moved));
+        const CliRun run = RunCli({"status"});
+        ASSERT_TRUE(platform::MoveFileOver(moved, folder));
+        EXPECT_EQ(Lines(run.out).substr(0, expected.size()), expected);
+    }
+}
+
+// A file call that fails is told with the map, the file it was about and the system's text.
+TEST_F(InstallCommand, AFailedFileCallNamesTheMapAndTheFile) {
+    AddMaps({kRivers, {"nobin", "No Bin"}});
+    platform::DeleteFileAt(platform::JoinPath(m_maps, "nobin.bin"));
+    SetFolders();
+    const std::string lock = platform::JoinPath(m_game, ".pellorin.lock");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool gameFolderGone;
+        std::string message;
+    } cases[] = {
+        {"the map's .bin is missing",
+         {"install", "nobin"},
+         false,
+         "could not install nobin: " + platform::JoinPath(m_maps, "nobin.bin") + ": " +
+             SystemLine(kFileNotFound)},
+        {"install, the game folder gone",
+         {"install", "RIVERS1"},
+         true,
+         "could not install RIVERS1: " + lock + ": " + SystemLine(kPathNotFound)},
+        {"kill, the game folder gone",
+         {"kill"},
+         true,
+         "could not kill the slot: " + lock + ": " + SystemLine(kPathNotFound)},
+    };
+    const std::string moved = m_root / "moved";
+    for (const auto& [name, arguments, gameFolderGone, message] : cases) {
+        SCOPED_TRACE(name);
+        if (gameFolderGone) ASSERT_TRUE(platform::MoveFileOver(m_game, moved));
+        const CliRun run = RunCli(arguments);
+        if (gameFolderGone) ASSERT_TRUE(platform::MoveFileOver(moved, m_game));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(Lines(run.err), "pellorin-cli: " + message + "\n");
+        ExpectSlotEmpty();
     }
 }
 
@@ -344,6 +562,42 @@ TEST_F(ImportCommand, FilesThatHoldNoMapAreRefusedByName) {
     EXPECT_EQ(run.out, "");
 }
 
+// Names inside an archive reach the terminal escaped, as the refusal names them.
+TEST_F(ImportCommand, NamesInAnArchiveAreShownEscaped) {
+    SetFolders();
+    const std::string zip = m_root / "pack.zip";
+    WriteFile(zip, BuildZip({Entry("\x1B[2Jwiped.ini", "[Basic]\r\nName=x\r\n"),
+                             Entry("\x1B[2Jwiped.bin", "bin")}));
+    const CliRun run = RunCli({"import", zip});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(Lines(run.err),
+              "pellorin-cli: The map \\x1b[2Jwiped was not imported: its name cannot be the name of a "
+              "Windows file.\n");
+    EXPECT_EQ(RawControls(run.err), "");
+}
+
+// A file that cannot be read is a failure (1); what holds no map is refused (3).
+TEST_F(ImportCommand, ExitCodesTellAFailedReadFromARefusal) {
+    SetFolders();
+    WriteFile(m_root / "readme.txt", "not a map");
+    WriteFile(m_root / "broken.zip", "not a zip");
+    const struct {
+        std::string file;
+        int exitCode;
+    } cases[] = {
+        {m_root / "missing.zip", 1},
+        {m_root / "missing.ini", 1},
+        {m_root / "readme.txt", 3},
+        {m_root / "broken.zip", 3},
+    };
+    for (const auto& [file, exitCode] : cases) {
+        SCOPED_TRACE(file);
+        const CliRun run = RunCli({"import", file});
+        EXPECT_EQ(run.exitCode, exitCode) << run.err;
+        EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    }
+}
+
 using ConfigCommand = CliTest;
 
 TEST_F(ConfigCommand, ShowsAndSetsTheFoldersEachOnItsOwn) {
@@ -406,6 +660,79 @@ TEST_F(Usage, VersionIsTheProjects) {
     const CliRun run = RunCli({"--version"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(Lines(run.out), std::string("pellorin-cli ") + PELLORIN_PROJECT_VERSION + "\n");
+}
+
+// A typo names the word and the nearest command; a word like no command lists them all.
+TEST_F(Usage, AnUnknownCommandIsNamedWithTheNearestOne) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"instal", "RIVERS1"}, "unknown command \"instal\"; did you mean \"install\"?"},
+        {{"--profile", "OTHER", "lsit"}, "unknown command \"lsit\"; did you mean \"list\"?"},
+        {{"-q", "statsu"}, "unknown command \"statsu\"; did you mean \"status\"?"},
+        {{"bogus"},
+         "unknown command \"bogus\"; the commands are list, install, kill, status, import, config"},
+#ifndef _WIN32
+        {{"/?"}, "unknown command \"/?\"; the commands are list, install, kill, status, import, config"},
+#endif
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments.back());
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        const std::string err = Lines(run.err);
+        EXPECT_EQ(err.substr(0, err.find('\n')), "pellorin-cli: " + message);
+        EXPECT_NE(err.find("\nRun pellorin-cli --help for more.\n"), std::string::npos) << err;
+    }
+}
+
+#ifdef _WIN32
+// "/?" asks for help as on every Windows program, of the program and of a command.
+TEST_F(Usage, SlashQuestionMarkIsHelpOnWindows) {
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"/?"}, {"--help"}},
+        {{"install", "/?"}, {"install", "--help"}},
+    };
+    for (const auto& [asked, help] : cases) {
+        SCOPED_TRACE(asked.front());
+        const CliRun run = RunCli(asked);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, RunCli(help).out);
+    }
+}
+#endif
+
+// --quiet keeps results and errors and drops the news of what was done.
+TEST_F(Usage, QuietKeepsResultsAndErrorsOnly) {
+    AddMap(kRivers);
+    SetFolders();
+    const std::vector<std::string> download = {"import", "--replace", m_root / "RIVERS1.ini"};
+    WriteFile(m_root / "RIVERS1.ini", IniBytes(kRivers));
+    WriteFile(m_root / "RIVERS1.bin", BinBytes(kRivers));
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out;
+        bool err;  // something on stderr
+    } cases[] = {
+        {{"install", "RIVERS1"}, 0, "", false},
+        {{"install", "RIVERS1"}, 0, "", false},  // in the slot already
+        {{"kill"}, 0, "", false},
+        {download, 0, "", false},
+        {{"list"}, 0, kRivers.Entry() + "\n", false},
+        {{"install", "nothing"}, 3, "", true},
+    };
+    for (const auto& [arguments, exitCode, out, err] : cases) {
+        SCOPED_TRACE(arguments.front());
+        std::vector<std::string> quiet = {"--quiet"};
+        quiet.insert(quiet.end(), arguments.begin(), arguments.end());
+        const CliRun run = RunCli(quiet);
+        EXPECT_EQ(run.exitCode, exitCode) << run.err;
+        EXPECT_EQ(Lines(run.out), out);
+        EXPECT_EQ(!run.err.empty(), err) << run.err;
+    }
 }
 
 TEST_F(Usage, BadUsageHasItsOwnExitCodeAndChangesNothing) {

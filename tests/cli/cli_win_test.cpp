@@ -48,9 +48,11 @@ TEST_F(LockedSlot, StopsTheInstallWithTheSystemsText) {
     const CliRun kill = RunCli({"kill"});
     CloseHandle(held);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(Lines(run.err), "pellorin-cli: " + SystemLine(ERROR_SHARING_VIOLATION) + "\n");
+    // Each names the slot file as it names the pair: install in lower case, Kill as the dialog's text does.
+    const std::string sharing = ": " + SystemLine(ERROR_SHARING_VIOLATION) + "\n";
+    EXPECT_EQ(Lines(run.err), "pellorin-cli: could not install RIVERS1: " + SlotPath(".bin") + sharing);
     EXPECT_EQ(kill.exitCode, 1);
-    EXPECT_EQ(Lines(kill.err), "pellorin-cli: " + SystemLine(ERROR_SHARING_VIOLATION) + "\n");
+    EXPECT_EQ(Lines(kill.err), "pellorin-cli: could not kill the slot: " + SlotPath(".BIN") + sharing);
     ExpectOldSlot();
 }
 
@@ -114,15 +116,26 @@ private:
 using Console = CliTest;
 
 // On a console a title shows as its ANSI text means it (here Windows-1252's e acute), not as the
-// console's own code page would read the bytes.
+// console's own code page would read the bytes; its control characters show escaped, as text.
 TEST_F(Console, ShowsTitlesAsTheirCodePageMeansThem) {
-    if (GetACP() != 1252) GTEST_SKIP() << "the fixture's title is Windows-1252 text";
-    AddMap({"cafe001", "Caf\xE9"});
-    SetFolders();
-    const OwnConsole console;
-    ASSERT_TRUE(console.Made());
-    EXPECT_EQ(console.Run("list"), 0u);
-    EXPECT_EQ(console.FirstRow(), L"cafe001  :  Caf\u00E9");
+    if (GetACP() != 1252) GTEST_SKIP() << "the fixture's titles are Windows-1252 text";
+    const struct {
+        CliMap map;
+        std::wstring row;
+    } cases[] = {
+        {{"cafe001", "Caf\xE9"}, L"cafe001  :  Caf\u00E9"},
+        {{"owned01", "\x1B[2J\x1B]0;OWNED\a"}, L"owned01  :  \\x1b[2J\\x1b]0;OWNED\\x07"},
+    };
+    for (const auto& [map, row] : cases) {
+        SCOPED_TRACE(map.base);
+        EmptyFolder(m_maps);
+        AddMap(map);
+        SetFolders();
+        const OwnConsole console;
+        ASSERT_TRUE(console.Made());
+        EXPECT_EQ(console.Run("list"), 0u);
+        EXPECT_EQ(console.FirstRow(), row);
+    }
 }
 
 }  // namespace

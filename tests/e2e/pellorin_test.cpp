@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/e2e/harness/bmp_file.h"
+#include "tests/e2e/harness/scaled_picture.h"
 #include "tests/e2e/harness/settings_registry.h"
 #include "tests/e2e/harness/user_input.h"
 #include "tests/e2e/harness/wait.h"
@@ -20,6 +21,13 @@ const char kNoExeDirText[] =
 const char kNoMapsText[] =
     "Dude! You need to set the directory where your .maps are\r\nClick the Settings button.";
 const char kKilledText[] = "SCM01EA Files deleted, you may now play Green Acres.";
+
+const SkinButton kSkinButtons[4] = {
+    {kOkButton, "OK", {30, 190, 50, 14}},
+    {kCancelButton, "CANCEL", {145, 190, 50, 14}},
+    {kOptionsButton, "OPTIONS", {145, 20, 50, 14}},
+    {kKillButton, "KILL", {30, 20, 50, 14}},
+};
 
 namespace {
 
@@ -61,7 +69,7 @@ std::string CopyErrorText(const std::string& source) {
     return SystemText(GetLastError());
 }
 
-PellorinTest::PellorinTest() : m_root("e2e") {
+PellorinTest::PellorinTest() : m_root("e2e"), m_dpi(ScreenDpi()) {
     m_mapDir = m_root.MakeSubfolder("maps");
     m_gameDir = m_root.MakeSubfolder("game");
 }
@@ -125,6 +133,8 @@ int PellorinTest::ListSelection() const {
     return static_cast<int>(SendMessageA(Control(kMapList), LB_GETCURSEL, 0, 0));
 }
 
+int PellorinTest::RowHeight() const { return ScaledLength(kRowHeight, m_dpi); }
+
 void PellorinTest::ClickControl(int id) {
     BringToFront(m_hDialog);
     Click(CentreOf(WindowScreenRect(Control(id))));
@@ -132,21 +142,21 @@ void PellorinTest::ClickControl(int id) {
 
 namespace {
 
-POINT RowPoint(HWND list, int row) {
+POINT RowPoint(HWND list, int row, int rowHeight) {
     const RECT client = ClientScreenRect(list);
-    return {client.left + 24, client.top + row * kRowHeight + kRowHeight / 2};
+    return {client.left + 24, client.top + row * rowHeight + rowHeight / 2};
 }
 
 }  // namespace
 
 void PellorinTest::ClickRow(int row) {
     BringToFront(m_hDialog);
-    Click(RowPoint(Control(kMapList), row));
+    Click(RowPoint(Control(kMapList), row, RowHeight()));
 }
 
 void PellorinTest::DoubleClickRow(int row) {
     BringToFront(m_hDialog);
-    DoubleClick(RowPoint(Control(kMapList), row));
+    DoubleClick(RowPoint(Control(kMapList), row, RowHeight()));
 }
 
 void PellorinTest::PressKeyInMain(WORD virtualKey) {
@@ -197,6 +207,12 @@ void PellorinTest::ExpectClosesSilently() {
     EXPECT_TRUE(m_app->WaitForExit(10000)) << "the program did not end";
 }
 
+void PellorinTest::SaveScreenshotIfAsked() const {
+    const char* path = std::getenv("PELLORIN_SCREENSHOT_BMP");
+    if (!path) return;
+    EXPECT_TRUE(SaveBmpFile(CaptureScreen(WindowScreenRect(m_hDialog)), path));
+}
+
 void PellorinTest::ExpectLabelShows(int id, const std::string& text) {
     const RECT area = ClientScreenRect(Control(id));
     const Image expected =
@@ -211,7 +227,7 @@ Image PellorinTest::ExpectedList(const std::vector<std::string>& rows) const {
     const RECT area = ClientScreenRect(Control(kMapList));
     std::vector<SkinTextLine> lines;
     for (size_t i = 0; i < rows.size(); ++i)
-        lines.push_back({1, static_cast<int>(i) * kRowHeight + 1, rows[i]});
+        lines.push_back({1, static_cast<int>(i) * RowHeight() + 1, rows[i]});
     return RenderSkinText(area.right - area.left, area.bottom - area.top, m_metrics.Font(), lines);
 }
 
@@ -224,12 +240,22 @@ void PellorinTest::ExpectListShows(const std::vector<std::string>& rows) {
     EXPECT_EQ(differences, 0u) << "the list does not show its " << rows.size() << " rows";
 }
 
-size_t PellorinTest::ButtonDifferences(int id, const Image& bitmap, int tolerance) const {
+size_t PellorinTest::ButtonDifferences(int id, const Image& bitmap) const {
+    return ButtonDifferencesWithMouseAt(id, bitmap, {-1, -1});
+}
+
+size_t PellorinTest::ButtonDifferencesWithMouseAt(int id, const Image& bitmap, POINT mouse) const {
+    const bool whole = IsWholeFactor(m_dpi);
     size_t differences = 0;
     WaitUntil(
         [&] {
+            if (mouse.x >= 0) MoveMouse(mouse);
             const Image shown = CaptureScreen(WindowScreenRect(Control(id)));
-            return (differences = CountDifferences(shown, bitmap, tolerance)) == 0;
+            const bool sized = shown.width == ScaledLength(bitmap.width, m_dpi) &&
+                               shown.height == ScaledLength(bitmap.height, m_dpi);
+            differences =
+                sized ? ScaledPictureMisfits(bitmap, shown, whole, whole ? 0 : 1) : shown.pixels.size();
+            return differences == 0;
         },
         kScreenTimeoutMs);
     return differences;
@@ -248,6 +274,8 @@ size_t PellorinTest::BackgroundDifferences(int tolerance, size_t* sampled) const
     *sampled = 0;
     size_t differences = 0;
     if (tile.width == 0) return shown.pixels.size();
+    const int tileWidth = ScaledLength(tile.width, m_dpi);
+    const int tileHeight = ScaledLength(tile.height, m_dpi);
     for (int y = 0; y < shown.height; y += 3)
         for (int x = 0; x < shown.width; x += 3) {
             const POINT point = {x, y};
@@ -255,7 +283,9 @@ size_t PellorinTest::BackgroundDifferences(int tolerance, size_t* sampled) const
                             [&](const RECT& rect) { return PtInRect(&rect, point); }))
                 continue;
             ++*sampled;
-            if (!Near(shown.At(x, y), tile.At(x % tile.width, y % tile.height), tolerance)) ++differences;
+            if (!FitsScaledPixel(tile, tileWidth, tileHeight, x % tileWidth, y % tileHeight, shown.At(x, y),
+                                 IsWholeFactor(m_dpi), tolerance))
+                ++differences;
         }
     return differences;
 }

@@ -18,7 +18,7 @@ namespace e2e {
 
 constexpr char kMainCaption[] = "Mebrin's TaldrinMap Utility";
 constexpr char kAppName[] = "PELLORIN";
-constexpr int kRowHeight = 18;
+constexpr int kRowHeight = 18;  // at 96 DPI; RowHeight() at the screen's
 
 // Control identifiers of the main dialog.
 enum MainControl : int {
@@ -30,6 +30,14 @@ enum MainControl : int {
     kSelectedLabel = 1010,
     kCaptionLabel = 1012,
 };
+
+// The four bitmap buttons: their captions name their bitmaps (caption + U or D).
+struct SkinButton {
+    int id;
+    const char* bitmap;
+    DialogUnitsRect place;  // in the template
+};
+extern const SkinButton kSkinButtons[4];
 
 // The texts the program shows.
 std::string InstalledText(const std::string& entry);
@@ -64,6 +72,8 @@ protected:
     HWND Control(int id) const;
     int ListCount() const;
     int ListSelection() const;
+    // The list's rows as the skin must make them at the screen's DPI.
+    int RowHeight() const;
 
     // Real input on the main window.
     void ClickControl(int id);
@@ -85,16 +95,21 @@ protected:
     void Answer(const MessageBoxView& box, const std::string& button);
     // No message box comes up while the program closes.
     void ExpectClosesSilently();
+    // The main window as the screen shows it, into the file PELLORIN_SCREENSHOT_BMP names.
+    void SaveScreenshotIfAsked() const;
 
     // The screen checks: the control's client area shows exactly these lines of skin text.
     void ExpectLabelShows(int id, const std::string& text);
     void ExpectListShows(const std::vector<std::string>& rows);
     Image ExpectedList(const std::vector<std::string>& rows) const;
-    // Waits until the button shows the bitmap (each channel within tolerance); the number of
-    // pixels that still differ.
-    size_t ButtonDifferences(int id, const Image& bitmap, int tolerance = 0) const;
-    // Sampled pixels of the dialog outside its controls that are not those of MAIN tiled from
-    // the client area's origin.
+    // Waits until the button's whole window shows the bitmap scaled to m_dpi (ScaledPictureMisfits:
+    // exactly for a whole factor, a blend of its neighbours otherwise); the pixels that still differ.
+    size_t ButtonDifferences(int id, const Image& bitmap) const;
+    // The same while the mouse is kept at the point (a late pointer update of the display may
+    // have put it back where it was).
+    size_t ButtonDifferencesWithMouseAt(int id, const Image& bitmap, POINT mouse) const;
+    // Sampled pixels of the dialog outside its controls that are not those of MAIN, scaled to
+    // the screen's DPI (ScaledPictureMisfits), tiled from the client area's origin.
     size_t BackgroundDifferences(int tolerance, size_t* sampled) const;
 
     // Slot files and stored values.
@@ -113,6 +128,8 @@ protected:
     std::string m_gameDir;
     std::vector<MapFiles> m_maps;
     DialogMetrics m_metrics;
+    // The DPI the program must draw at: the screen's, or the one a test has sent it.
+    int m_dpi;
     std::unique_ptr<AppProcess> m_app;
     HWND m_hDialog = nullptr;
 };

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The portable zip as a player meets it: exactly its four files, text with Windows line ends,
-# both programs' version blocks. Unpacked into a new folder, its PELLORIN.EXE is started from
+# The portable zip as a player meets it: exactly its four files in one folder pellorin-VERSION,
+# text with Windows line ends, both programs' version blocks. Unpacked, its PELLORIN.EXE is started from
 # there, in a prefix and a home of their own with nothing stored, by the end-to-end scenarios of
 # the first start and of choosing a map folder; its pellorin-cli.exe says its version. Before and
 # after, the registry (HKEY_CURRENT_USER without Wine's own keys), the prefix's drive_c and $HOME
@@ -21,19 +21,23 @@ fail() {
     exit 1
 }
 
-expected="LICENSE.txt
-PELLORIN.EXE
-README.txt
-pellorin-cli.exe"
-names=$(unzip -Z1 "$zip" | LC_ALL=C sort)
+expected="pellorin-$version/LICENSE.txt
+pellorin-$version/PELLORIN.EXE
+pellorin-$version/README.txt
+pellorin-$version/pellorin-cli.exe"
+names=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
 [ "$names" = "$expected" ] || fail "the zip holds
 $names
 instead of
 $expected"
 
-folder="$work/Pellorin $version"
-mkdir -p "$folder" "$HOME"
-unzip -q "$zip" -d "$folder"
+folders=$(unzip -Z1 "$zip" | grep '/$' || true)
+[ -z "$folders" ] || [ "$folders" = "pellorin-$version/" ] || fail "the zip holds other folders: $folders"
+downloads="$work/My Downloads"
+mkdir -p "$downloads" "$HOME"
+unzip -q "$zip" -d "$downloads"
+[ "$(ls -A "$downloads")" = "pellorin-$version" ] || fail "the zip unpacked $(ls -A "$downloads") beside its folder"
+folder="$downloads/pellorin-$version"
 cr=$(printf '\r')
 for text in README.txt LICENSE.txt; do
     lines=$(wc -l <"$folder/$text")

@@ -66,6 +66,36 @@ TEST_F(BitmapButton, WithoutItsBitmapKeepsItsSize) {
     EXPECT_EQ(rc.bottom, m_dialog.m_rcNopeTemplate.bottom);
 }
 
+TEST_F(BitmapButton, AtAnotherDpiTakesItsScaledBitmapsSizeAndShowsItScaled) {
+    CCustomBitmapButton& ok = m_dialog.m_btnOK;
+    const FixtureDib up = LoadFixtureDib("OKU");
+    struct Case {
+        UINT nDpi;
+        int nWidth, nHeight;
+    };
+    // Back to 96 last: the button is then as it was, its bitmap's own size.
+    const Case cases[] = {{192, 116, 44}, {144, 87, 33}, {96, 58, 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nDpi);
+        ok.SetDpi(c.nDpi);
+        m_dialog.Pump();
+        const RECT rc = m_dialog.ChildRect(ok);
+        EXPECT_EQ(rc.left, m_dialog.m_rcOKTemplate.left) << "it grows from where it stands";
+        EXPECT_EQ(rc.right - rc.left, c.nWidth);
+        EXPECT_EQ(rc.bottom - rc.top, c.nHeight);
+        ASSERT_NE(ok.m_pSurface, nullptr);
+        EXPECT_EQ(ok.m_pSurface->m_nDpi, c.nDpi);
+        if (c.nDpi % 96 != 0) continue;  // the blends of a smooth filter are checked end to end
+        const int nFactor = static_cast<int>(c.nDpi / 96);
+        const Image shown = CaptureWindow(ok.m_hWnd, RECT{0, 0, c.nWidth, c.nHeight});
+        ASSERT_TRUE(shown.IsValid());
+        int nWrong = 0;
+        for (int y = 0; y < c.nHeight; ++y)
+            for (int x = 0; x < c.nWidth; ++x) nWrong += shown.At(x, y) != up.At(x / nFactor, y / nFactor);
+        EXPECT_EQ(nWrong, 0) << "each pixel of OKU as a block of " << nFactor << " by " << nFactor;
+    }
+}
+
 TEST_F(BitmapButton, PressedShowsTheDownBitmapAndReleasedTheUpOne) {
     CCustomBitmapButton& ok = m_dialog.m_btnOK;
     const HBITMAP hUp = ok.m_pSurface->m_hBitmap;

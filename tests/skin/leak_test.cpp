@@ -61,3 +61,14 @@ TEST_F(GdiObjects, StayFlatOverAThousandRepaints) {
     Repaint(1000);
     EXPECT_EQ(CountGdiObjects(), nBefore);
 }
+
+TEST_F(GdiObjects, StayFlatOverScaledLooksAndChangesOfDpi) {
+    const int nBefore = CountGdiObjects();
+    for (int i = 0; i < 100; ++i) {
+        m_dialog.m_btnOK.SetDpi(i % 2 == 0 ? 144 : 192);  // a smooth and a whole factor
+        ChangeLooks(2);
+    }
+    m_dialog.m_btnOK.SetDpi(96);
+    ChangeLooks(2);
+    EXPECT_EQ(CountGdiObjects(), nBefore);
+}

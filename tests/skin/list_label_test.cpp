@@ -100,6 +100,19 @@ TEST_F(OwnerDrawText, RowsAreEighteenPixelsHighAndAllLookAlike) {
                 ASSERT_EQ(shown.At(x, 18 * i + y), shown.At(x, y)) << "row " << i << " at " << x << "," << y;
 }
 
+TEST_F(OwnerDrawText, RowsGrowWithTheDpi) {
+    AddMap("canyon7  :  Red Canyon");
+    AddMap("coast04  :  Harbour Run");
+    const std::pair<UINT, int> cases[] = {{144, 27}, {192, 36}, {120, 23}, {96, 18}};
+    for (const auto& [nDpi, nHeight] : cases) {
+        m_dialog.m_listMaps.SetDpi(nDpi);
+        m_dialog.Pump();
+        EXPECT_EQ(m_dialog.m_listMaps.GetItemHeight(0), nHeight) << nDpi;
+        EXPECT_EQ(ItemRect(1).top, nHeight) << nDpi;
+        EXPECT_EQ(static_cast<int>(CMapListBox::RowHeightAt(nDpi)), nHeight) << nDpi;
+    }
+}
+
 TEST_F(OwnerDrawText, AnItemBeyondTheTextsDrawsNothing) {
     AddMap("alpha");
     m_dialog.m_listMaps.AddString("no text");

@@ -40,6 +40,15 @@ void ExpectShows(CDibSurface& surface, const FixtureDib& dib) {
     EXPECT_EQ(nWrong, 0) << "pixels that differ from the bitmap";
 }
 
+// A 24-bit file of that size.
+BmpFileShape TrueColorShape(int32_t nWidth, int32_t nHeight) {
+    BmpFileShape shape;
+    shape.biWidth = nWidth;
+    shape.biHeight = nHeight;
+    shape.biBitCount = 24;
+    return shape;
+}
+
 }  // namespace
 
 TEST_F(TrueColorSurface, MakesEveryBitmapWithoutAPaletteObject) {
@@ -92,11 +101,7 @@ TEST_F(TrueColorSurface, AFailedSurfaceDrawsNothing) {
 }
 
 TEST_F(TrueColorSurface, ASurfaceFromAFileHasNoInstance) {
-    BmpFileShape shape;
-    shape.biWidth = 7;
-    shape.biHeight = 5;
-    shape.biBitCount = 24;
-    TempFile file(BuildBmpFile(shape));
+    TempFile file(BuildBmpFile(TrueColorShape(7, 5)));
     auto surface = Make(file.Path().c_str(), nullptr);
     ASSERT_TRUE(surface->Create());
     EXPECT_EQ(surface->m_bm.bmWidth, 7);
@@ -121,4 +126,28 @@ TEST_F(TrueColorSurface, DeletingASurfaceClearsTheSharedName) {
     EXPECT_STREQ(g_dibShared.m_pSource->m_pszName, "OKU");
     auto next = Make("MAIN");
     EXPECT_STREQ(g_dibShared.m_pszName, "MAIN");
+}
+
+TEST_F(TrueColorSurface, AtAnotherDpiTheBitmapIsMadeScaled) {
+    TempFile file(BuildBmpFile(TrueColorShape(7, 5)));
+    const std::pair<UINT, SIZE> cases[] = {{192, {14, 10}}, {144, {11, 8}}, {96, {7, 5}}};
+    for (const auto& [nDpi, size] : cases) {
+        CDibSurface surface(nullptr, file.Path().c_str(), m_screen, nDpi);
+        ASSERT_TRUE(surface.Create()) << nDpi;
+        EXPECT_EQ(surface.m_bm.bmWidth, size.cx) << nDpi;
+        EXPECT_EQ(surface.m_bm.bmHeight, size.cy) << nDpi;
+    }
+}
+
+// The largest file the loader takes, 8,000 pixels square, would need gigabytes at three times
+// its size: there is no bitmap then, and nothing breaks.
+TEST_F(TrueColorSurface, AScaledBitmapBeyondMemoryIsNoBitmap) {
+    BmpFileShape shape;
+    shape.biWidth = 8000;
+    shape.biHeight = 8000;
+    TempFile file(BuildBmpFile(shape));
+    CDibSurface surface(nullptr, file.Path().c_str(), m_screen, 288);
+    EXPECT_FALSE(surface.Create());
+    EXPECT_EQ(surface.m_bm.bmWidth, 0);
+    EXPECT_EQ(surface.m_hBitmap, nullptr);
 }
