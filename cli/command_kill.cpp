@@ -1,4 +1,5 @@
-// kill: the slot files deleted, both or neither, as the dialog's Kill button does.
+// kill: the slot files deleted, both or neither, as the dialog's Kill button does; an empty slot
+// is nothing to do.
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "maplib/slot/map_installer.h"
@@ -15,6 +16,7 @@ int RunKill() {
         if (!outcome.unsaved.empty()) return Report(kExitFailed, outcome.message);
         Tell(outcome.message);
         return kExitDone;
+    case KillOutcome::SlotEmpty: Tell("the slot holds no map"); return kExitDone;
     case KillOutcome::Busy: return Report(kExitBusy, outcome.message);
     case KillOutcome::DeleteFailed:
         return Report(kExitFailed, FailureText("could not kill the slot", outcome.error));

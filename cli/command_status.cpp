@@ -3,8 +3,12 @@
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/folder_path.h"
+#include "cli/map_codes.h"
 #include "cli/slot_state.h"
 #include "cli/text_escape.h"
+#include "maplib/codes/map_code.h"
+#include "maplib/codes/slot_code.h"
+#include "maplib/platform/system_error.h"
 #include "maplib/slot/map_installer.h"
 
 namespace {
@@ -32,6 +36,26 @@ std::string SlotText(const SlotState& slot) {
     return OneLine(slot.map.entry) + " (file " + OneLine(slot.map.fileBase) + ")";
 }
 
+// The slot's code, and whether Current Map's files have the same fingerprint.
+std::string SlotCodeText(const Folders& folders, const SettingsStore& store) {
+    std::optional<codes::MapFingerprint> slot;
+    try {
+        slot = codes::SlotFingerprint(folders.exeDir);
+    } catch (const FileReadError& error) {
+        return FailureText("none", error.error());
+    }
+    if (!slot) return "none";
+    const std::string code = codes::CodeOf(slot->digest);
+    const std::string recorded = RecordedFileBase(store);
+    if (recorded.empty() || folders.mapDir.empty()) return code + " (no Current Map to compare)";
+    MapCodes mapCodes(folders.mapDir, false);
+    const std::optional<platform::Sha256Digest> current = mapCodes.Of(recorded);
+    mapCodes.Keep(false);
+    if (!current) return code + " (Current Map's files have no code)";
+    if (*current == slot->digest) return code + ", the code of Current Map";
+    return code + ", not Current Map's (" + codes::CodeOf(*current) + ")";
+}
+
 }  // namespace
 
 int RunStatus() {
@@ -45,13 +69,16 @@ int RunStatus() {
         return *refused;
     }
     // As the dialog does at its start: an interrupted install or Kill is mended first, so that
-    // Current Map names what the slot holds.
-    const bool busy = MapInstaller::Repair(folders.exeDir, store) == MapInstaller::RepairResult::Busy;
+    // Current Map names what the slot holds. A journal put aside unread is told of.
+    std::string failure;
+    const MapInstaller::RepairResult repair = MapInstaller::Repair(folders.exeDir, store, &failure);
     Say("Current Map: " + OrNotSet(OneLine(store.LoadCurrentMap()), "(none)"));
-    if (busy) {
+    if (repair == MapInstaller::RepairResult::Busy) {
         Say("Slot:        being changed");
         return Report(kExitBusy, kBusyText);
     }
     Say("Slot:        " + SlotText(ReadSlot(folders.mapDir, folders.exeDir, store)));
+    Say("Slot code:   " + SlotCodeText(folders, store));
+    if (repair == MapInstaller::RepairResult::JournalRejected) return Report(kExitFailed, failure);
     return kExitDone;
 }

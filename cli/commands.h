@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-// files: each line begins with the file base name, as install takes it.
-int RunList(bool json, bool files);
-int RunInstall(const std::string& wanted);
+// files: each line begins with the file base name, as install takes it; codes: with each map's code.
+int RunList(bool json, bool files, bool codes);
+int RunInstall(const std::string& wanted, bool byCode);
+int RunShow(const std::string& wanted, bool byCode);
+int RunDuplicates();
 int RunKill();
 int RunStatus();
 // Whether a map of the same name but other contents is replaced: asked on a terminal, else kept.

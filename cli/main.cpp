@@ -55,19 +55,28 @@ int main(int argc, char** argv) {
     app.add_flag("--quiet,-q", quiet,
                  "Errors only: no word of what was done, no progress, no notice of a wait (for scripts)");
 
-    bool json = false, withFiles = false;
+    bool json = false, withFiles = false, withCodes = false;
     CLI::App* list = Command(app, "list", "List the maps as the dialog shows them, in folder order");
     list->add_flag("--json", json, "For each map its entry text, file base name and title, in UTF-8 JSON");
     list->add_flag("--files", withFiles,
                    "Begin each line with the map's file base name, as install takes it");
+    list->add_flag("--codes", withCodes,
+                   "Each map's code beside it (with --json: its code and SHA-256 fingerprint)");
 
     std::string wanted;
+    bool byCode = false;
     CLI::App* install = Command(app, "install", "Put a map into the game's slot (both files or neither)");
     install
         ->add_option("MAP", wanted,
-                     "The map's file base name, its entry text as list shows it, the entry's name part, or "
-                     "its title (any case)")
+                     "The map's file base name, its entry text as list shows it, the entry's name part, "
+                     "its title (any case), or its code (XXXXX-XXXXX)")
         ->required();
+    install->add_flag("--code", byCode, "MAP is a map code, never a name");
+    CLI::App* show =
+        Command(app, "show", "Show a map's entry text, title, files with their sizes, and its code");
+    show->add_option("MAP", wanted, "As for install: a name, or the map's code")->required();
+    show->add_flag("--code", byCode, "MAP is a map code, never a name");
+    Command(app, "duplicates", "List the maps that hold the same files under other names, in groups");
 
     Command(app, "kill", "Delete the slot's two files (both or neither), so the game plays its own scenario");
     Command(app, "status", "Show the folders, the stored Current Map and what the slot really holds");
@@ -108,8 +117,10 @@ int main(int argc, char** argv) {
     const SettingsProfile settings(profile);
     const CLI::App* chosen = app.get_subcommands().front();
     const std::string name = chosen->get_name();
-    if (name == "list") return RunList(json, withFiles);
-    if (name == "install") return RunInstall(wanted);
+    if (name == "list") return RunList(json, withFiles, withCodes);
+    if (name == "install") return RunInstall(wanted, byCode);
+    if (name == "show") return RunShow(wanted, byCode);
+    if (name == "duplicates") return RunDuplicates();
     if (name == "kill") return RunKill();
     if (name == "status") return RunStatus();
     if (name == "import") {

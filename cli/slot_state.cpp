@@ -61,14 +61,12 @@ SlotState MapState(const std::string& mapDir, const std::string& iniName) {
     return state;
 }
 
-// The file base name the settings record for the slot: the stored identity's, else the text of
-// Current Map before its title.
+}  // namespace
+
 std::string RecordedFileBase(const SettingsStore& store) {
     if (const auto identity = MapInstaller::StoredInstalledMap(store)) return identity->fileBase;
     return map_names::BaseOfEntry(store.LoadCurrentMap());
 }
-
-}  // namespace
 
 SlotState ReadSlot(const std::string& mapDir, const std::string& exeDir, const SettingsStore& store) {
     const FilePair slot = FilesOf(exeDir, slot_names::kSlotName);

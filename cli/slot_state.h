@@ -10,6 +10,10 @@ struct SlotState {
     ListedMap map;  // Map: the map whose two files the slot holds, byte for byte
 };
 
+// The file base name the settings record for the slot: the stored identity's, else the text of
+// Current Map before its title; empty when none is stored.
+std::string RecordedFileBase(const SettingsStore& store);
+
 // Compares the slot with the recorded map first (the stored identity, else the file named by
 // Current Map), then only with maps whose two files have the sizes of the slot's, so that it
 // stays quick with thousands of maps and large .bin files.

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make python3 mingw-w64 wine wine32:i386 xvfb x11-apps imagemagick
           fonts-wine googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format
-          zlib1g-dev libz-mingw-w64-dev libcli11-dev nlohmann-json3-dev unzip
+          zlib1g-dev libz-mingw-w64-dev libssl-dev libcli11-dev nlohmann-json3-dev unzip
           help2man lintian dpkg-dev file man-db bsdextrautils strace)
 
 sudo_cmd=()

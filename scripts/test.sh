@@ -50,11 +50,14 @@ start_display() {
 # font out of a new prefix (caption buttons would show letters); only that font is added, since
 # the dialog font beside it would change the metrics the end-to-end tests check. The prefix reports
 # the DPI given (96 unless given) to every program: LogPixels, as a user sets it for a large screen.
+# A program that crashes ends at once, its backtrace in the test's output: Wine's debugger shows
+# no crash dialog that would wait for a click until the test's timeout.
 start_prefix() {
   local prefix=$1 display=$2 dpi=${3:-96}
   export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all DISPLAY=":$display"
   wineboot -i >/dev/null 2>&1 </dev/null
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 </dev/null
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
   wineserver -w
   cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
   wineserver -p

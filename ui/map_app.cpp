@@ -47,7 +47,10 @@ BOOL CMapApp::InitInstance() {
     // which repairs first.
     SettingsStore store;
     const Folders folders = store.LoadFolders();
-    if (!folders.exeDir.empty()) MapInstaller::Repair(folders.exeDir, store);
+    // A journal it did not write is put aside unread, and the player is told.
+    std::string failure;
+    if (MapInstaller::Repair(folders.exeDir, store, &failure) == MapInstaller::RepairResult::JournalRejected)
+        AfxMessageBox(failure.c_str(), MB_OK);
     // Likewise what an interrupted import left in the map folder, before the list is filled;
     // skipped when another import is at work there or the folder is read-only.
     MapImporter::Repair(folders.mapDir);

@@ -69,6 +69,7 @@ BOOL CMapDlg::OnInitDialog() {
     CMenu* pSysMenu = GetSystemMenu(FALSE);
     if (pSysMenu != nullptr && strAboutMenu.LoadString(IDS_ABOUTBOX) && !strAboutMenu.IsEmpty()) {
         pSysMenu->AppendMenu(MF_SEPARATOR);
+        AppendMapCodeItem(pSysMenu);
         pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
     }
 
@@ -110,6 +111,10 @@ void CMapDlg::OnSysCommand(UINT nID, LPARAM) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+        return;
+    }
+    if ((nID & 0xFFF0) == IDM_MAPCODE) {
+        ShowMapCodes();
         return;
     }
     Default();

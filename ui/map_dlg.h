@@ -27,6 +27,9 @@ protected:
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSysCommand(UINT nID, LPARAM lParam);
+    // The system menu's map-code item and its command (map_code_item.cpp).
+    void AppendMapCodeItem(CMenu* pSysMenu);
+    void ShowMapCodes();
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);

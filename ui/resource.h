@@ -10,6 +10,7 @@
 #define IDS_ABOUTBOX     101
 #define IDR_MAINFRAME    128
 #define IDM_ABOUTBOX     0x0010  // system-menu item; the system uses the low four bits
+#define IDM_MAPCODE      0x0020  // system-menu item beside it: the map codes
 #define ID_FILL_MAP_LIST 5000    // posted by the main dialog to itself: first fill of the list
 #define ID_IMPORT_ARGS   5001    // posted after it: import of the files named on the command line
 

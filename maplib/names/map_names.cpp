@@ -1,6 +1,7 @@
-// The names of maps, and finding them in folders.
+// The names of maps, and finding them in folders, and by their codes.
 #include "maplib/names/map_names.h"
 
+#include "maplib/codes/map_code.h"
 #include "maplib/platform/platform.h"
 
 namespace map_names {
@@ -50,6 +51,17 @@ std::vector<std::size_t> FindByName(const std::vector<std::string>& names, const
     const std::string folded = Folded(wanted);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (Folded(names[i]) == folded) found.push_back(i);
+    }
+    return found;
+}
+
+std::vector<std::size_t> FindByCode(
+    std::size_t count, const std::function<std::optional<platform::Sha256Digest>(std::size_t)>& fingerprintOf,
+    const std::string& code) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<platform::Sha256Digest> fingerprint = fingerprintOf(i);
+        if (fingerprint && codes::CodeOf(*fingerprint) == code) found.push_back(i);
     }
     return found;
 }

@@ -3,11 +3,14 @@
 // with; and finding a name among others as the file system finds it.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "maplib/platform/sha256.h"
 
 // Display text of one map: lower-case base name, then "  :  " and the title when there is one.
 using MapEntry = std::string;
@@ -35,6 +38,12 @@ bool IsHidden(const std::string& fileName);
 
 // The positions of the names equal to wanted; when none is, those equal to it once folded.
 std::vector<std::size_t> FindByName(const std::vector<std::string>& names, const std::string& wanted);
+
+// The positions, among count maps, of those whose fingerprint has the code (in codes::CodeOf's
+// form); each fingerprint is asked of fingerprintOf, which gives nothing for a map that has none.
+std::vector<std::size_t> FindByCode(
+    std::size_t count, const std::function<std::optional<platform::Sha256Digest>(std::size_t)>& fingerprintOf,
+    const std::string& code);
 
 // The path of the entry in dir named name: on Windows, whose file systems compare names without
 // regard to case, the name as it is; elsewhere the entry of exactly that name, else the first

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+const char kNotARegularFileText[] = "Not a regular file (a FIFO, a device or a socket): it is never read.";
+
 File::File(std::intptr_t handle, const std::string& path) : m_handle(handle), m_path(path) {
     if (m_handle == kClosed) m_error = LastSystemError();
 }

@@ -111,6 +111,10 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
 // and a lock held elsewhere.
 extern const unsigned long kFileNotFoundError;
 extern const unsigned long kNotAFileError;
+// A FIFO, a device or a socket where a file belongs: never read. SystemErrorText gives it
+// kNotARegularFileText.
+extern const unsigned long kNotARegularFileError;
+extern const char kNotARegularFileText[];
 extern const unsigned long kInvalidDataError;
 extern const unsigned long kLockBusyError;
 

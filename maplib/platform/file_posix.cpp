@@ -13,6 +13,7 @@ namespace platform {
 
 const unsigned long kFileNotFoundError = ENOENT;
 const unsigned long kNotAFileError = EISDIR;
+const unsigned long kNotARegularFileError = 0x20000001;  // beyond every errno; a text of our own
 const unsigned long kInvalidDataError = EBADMSG;
 const unsigned long kLockBusyError = EAGAIN;
 
@@ -25,8 +26,25 @@ int FlagsFor(WriteTarget target) {
 
 }  // namespace
 
+// Without waiting (a FIFO would wait for a writer; a regular file ignores O_NONBLOCK), and only a
+// regular file: a folder fails with kNotAFileError, a FIFO, device or socket with
+// kNotARegularFileError.
 File File::OpenForRead(const std::string& path, Sharing) {
-    return File(open(path.c_str(), O_RDONLY | O_CLOEXEC), path);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return File(fd, path);
+    struct stat status;
+    unsigned long error = 0;
+    if (fstat(fd, &status) != 0) {
+        error = static_cast<unsigned long>(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        error = kNotAFileError;
+    } else if (!S_ISREG(status.st_mode)) {
+        error = kNotARegularFileError;
+    }
+    if (error == 0) return File(fd, path);
+    close(fd);
+    SetLastSystemError(error);
+    return File(kClosed, path);
 }
 
 // A new mode, not a source's: what is written is writable whatever it was copied from.
@@ -108,20 +126,12 @@ bool CopyBytes(File& in, File& out) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Copies source to target with the source's write time; the target stays open in out.
 bool CopyInto(const std::string& source, const std::string& target, WriteTarget mode, File& out) {
     File in = File::OpenForRead(source);
     if (!in.IsOpen()) return false;
     struct stat status;
     if (fstat(static_cast<int>(in.Native()), &status) != 0) return false;
-    if (S_ISDIR(status.st_mode)) {
-        SetLastSystemError(kNotAFileError);
-        return false;
-    }
     out = File::Create(target, mode);
     if (!out.IsOpen()) return false;
     const struct timespec times[2] = {status.st_atim, status.st_mtim};

@@ -8,6 +8,7 @@ namespace platform {
 
 const unsigned long kFileNotFoundError = ERROR_FILE_NOT_FOUND;
 const unsigned long kNotAFileError = ERROR_ACCESS_DENIED;
+const unsigned long kNotARegularFileError = 0x20000001;  // the customer bit: a code of our own
 const unsigned long kInvalidDataError = ERROR_INVALID_DATA;
 const unsigned long kLockBusyError = ERROR_LOCK_VIOLATION;
 
@@ -23,17 +24,24 @@ HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 }  // namespace
 
-// Nobody: no other program may have the file open meanwhile. A folder does not open.
+// Nobody: no other program may have the file open meanwhile. A folder does not open; a pipe, a
+// device or a console opens and is closed again with kNotARegularFileError.
 File File::OpenForRead(const std::string& path, Sharing sharing) {
+    std::intptr_t handle = kClosed;
     switch (sharing) {
     case Sharing::Nobody:
-        return File(
-            Open(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN),
-            path);
-    case Sharing::Readers: return File(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), path);
-    case Sharing::ReadersAndWriters: break;
+        handle =
+            Open(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
+        break;
+    case Sharing::Readers: handle = Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING); break;
+    case Sharing::ReadersAndWriters:
+        handle = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        break;
     }
-    return File(Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING), path);
+    if (handle == kClosed || GetFileType(HandleOf(handle)) == FILE_TYPE_DISK) return File(handle, path);
+    CloseHandle(handle);
+    SetLastSystemError(kNotARegularFileError);
+    return File(kClosed, path);
 }
 
 File File::Create(const std::string& path, WriteTarget target) {
@@ -103,11 +111,13 @@ bool File::Flush() { return FlushFileBuffers(HandleOf(m_handle)) || Failed(); }
 
 bool File::CloseHandle(std::intptr_t handle) { return ::CloseHandle(HandleOf(handle)) != FALSE; }
 
-// CopyFileA keeps the write time; it also takes the read-only attribute along, which goes.
 namespace {
 
-// CopyFileA keeps the write time, and the read-only attribute, which the copy then loses.
+// CopyFileA keeps the write time; it also takes the read-only attribute along, which goes. The
+// source is opened first, as every file read is: a pipe or a device is refused by name, where
+// CopyFileA would give Wine's FIFOs an invalid parameter.
 bool CopyWritable(const std::string& source, const std::string& target, WriteTarget mode) {
+    if (!File::OpenForRead(source, File::Sharing::ReadersAndWriters).IsOpen()) return false;
     if (!CopyFileA(source.c_str(), target.c_str(), mode == WriteTarget::NewOnly)) return false;
     const DWORD attributes = GetFileAttributesA(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;

@@ -46,7 +46,8 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // False when the file cannot be opened: missing, held open by another program, or a folder.
+    // False when the file cannot be opened: missing, held open by another program, or not a
+    // regular file (a folder, a FIFO, a device).
     bool Open(const std::string& path);
     // The next piece of the file, valid until the next call; false at the end of the file.
     bool Read(const char*& data, std::size_t& size);

@@ -132,6 +132,7 @@ void SetLastSystemError(unsigned long code) { errno = static_cast<int>(code); }
 unsigned long LastSystemError() { return static_cast<unsigned long>(errno); }
 
 std::string SystemErrorText(unsigned long code) {
+    if (code == platform::kNotARegularFileError) return platform::kNotARegularFileText;
     char buffer[256];
     // GNU strerror_r: returns the text, which may or may not be in the buffer.
     const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);

@@ -93,6 +93,7 @@ void SetLastSystemError(unsigned long code) { SetLastError(code); }
 unsigned long LastSystemError() { return GetLastError(); }
 
 std::string SystemErrorText(unsigned long code) {
+    if (code == platform::kNotARegularFileError) return platform::kNotARegularFileText;
     // US English, no insert arguments: a text that expects inserts fails and gets the fallback.
     char buffer[256];
     const DWORD length =

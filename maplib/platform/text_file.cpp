@@ -3,19 +3,12 @@
 
 namespace platform {
 
-// Linux opens a folder like a file; the first read tells, without an extra call per file.
+// Only a regular file opens: a folder, a FIFO or a device is no text file.
 bool TextFile::Open(const std::string& path) {
     m_file = File::OpenForRead(path, File::Sharing::Nobody);
-    if (!m_file.IsOpen()) return false;
     m_len = 0;
-    try {
-        m_pending = Fill();
-    } catch (const FileReadError& error) {
-        if (error.code() != kNotAFileError) throw;
-        m_file = File();
-        return false;
-    }
-    return true;
+    m_pending = false;
+    return m_file.IsOpen();
 }
 
 bool TextFile::Read(const char*& data, std::size_t& size) {

@@ -16,6 +16,10 @@ const char kLockSuffix[] = ".lock";
 // Saves take milliseconds; a lock held longer than this is held by a program that hangs.
 const unsigned kLockWaitMs = 30000;
 
+// Settings files hold a few short lines; a larger one is no settings file.
+const std::size_t kSizeLimit = 1 << 20;
+const char kTooLargeText[] = "larger than 1 MiB, which no settings file is";
+
 std::string g_applicationName;  // empty: the executable's name
 
 std::string SettingsFolder() { return platform::UserConfigFolder() + "/Taldrin"; }
@@ -25,14 +29,15 @@ std::string SettingsPath() {
            (g_applicationName.empty() ? platform::ExecutableName() : g_applicationName) + ".ini";
 }
 
-// What the file holds: a missing file holds nothing; one that cannot be read or parsed gives no
-// document and the reason.
+// What the file holds: a missing file holds nothing; one that cannot be read or parsed, or is
+// larger than any settings file, gives no document and the reason.
 std::optional<IniDocument> ReadDocument(const std::string& path, std::string& problem) {
     SystemError error;
-    const auto text = platform::ReadSmallFile(path, std::string().max_size(), &error);
+    const auto text = platform::ReadSmallFile(path, kSizeLimit, &error);
     if (!text) {
         if (error.code == platform::kFileNotFoundError) return IniDocument();
-        problem = error.PathAndText();
+        problem =
+            error.code == platform::kInvalidDataError ? path + ": " + kTooLargeText : error.PathAndText();
         return std::nullopt;
     }
     std::string parseError;

@@ -43,6 +43,10 @@ SaveResult SettingsStore::SaveCurrentMapFile(const std::string& identity) {
     return Noted(settings_backend::Write(kCurrentMapFile, identity));
 }
 
+SaveResult SettingsStore::SaveInstalledMap(const std::string& entry, const std::string& identity) {
+    return Noted(settings_backend::Write({{kCurrentMapFile, identity}, {kCurrentMap, entry}}));
+}
+
 std::optional<std::string> SettingsStore::ReadProblem() const { return settings_backend::ReadProblem(); }
 
 std::optional<std::string> SettingsStore::TakeSaveFailure() {

@@ -31,6 +31,10 @@ public:
     // Current Map File: the identity of the installed map's files (InstalledMap::Serialize).
     std::string LoadCurrentMapFile() const;
     SaveResult SaveCurrentMapFile(const std::string& identity);
+    // Both at once: natively in one replace of the settings file. The registry takes one value
+    // at a time, the identity first: a save cut between the two leaves an identity whose entry
+    // text is not Current Map, which counts as no identity.
+    SaveResult SaveInstalledMap(const std::string& entry, const std::string& identity);
     // Why the stored values cannot be read now (a settings file that cannot be read or parsed),
     // or nothing; reads then give the empty text and saves refuse, leaving the store as it is.
     std::optional<std::string> ReadProblem() const;

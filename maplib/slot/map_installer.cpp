@@ -27,8 +27,13 @@ InstallOutcome Refusal(InstallOutcome::Kind kind, const char* text) {
     return {kind, text, MessageStyle::Exclamation};
 }
 
+// The system's text; for a file that is never read (a FIFO, a device) with the file's name.
+std::string FailureText(const SystemError& error) {
+    return error.code == platform::kNotARegularFileError ? error.PathAndText() : error.text;
+}
+
 InstallOutcome CopyFailure(const SystemError& error) {
-    return {InstallOutcome::CopyFailed, error.text, MessageStyle::Exclamation, "", error};
+    return {InstallOutcome::CopyFailed, FailureText(error), MessageStyle::Exclamation, "", error};
 }
 
 KillOutcome KillFailure(const SystemError& error) {
@@ -75,12 +80,18 @@ std::optional<InstalledMap> MapOfTheSlot(const SettingsStore& store) {
 }
 
 // The selected entry is the one installed last. With a stored identity it also has to be the
-// same file, unchanged, and the slot has to hold it; without one the text decides.
+// same file, unchanged, and the slot has to hold it.
 bool IsInstalledAlready(const MapSelection& selection, const std::string& installed,
                         const std::string& mapDir, const std::string& exeDir, const SettingsStore& store) {
     if (selection.entry != installed) return false;
     const auto identity = MapInstaller::StoredInstalledMap(store);
-    if (!identity) return true;
+    if (!identity) {
+        // An identity of another entry text: a save cut between its two values, so nothing says
+        // what the slot holds. None at all: an older key, whose text decides while no change of
+        // the slot is unfinished (a save that failed leaves its journal).
+        if (!store.LoadCurrentMapFile().empty()) return false;
+        return exeDir.empty() || !HasSlotLeftovers(exeDir);
+    }
     if (exeDir.empty() || HasSlotLeftovers(exeDir) ||
         SourceBaseName(selection, identity) != identity->fileBase) {
         return false;
@@ -137,6 +148,8 @@ KillOutcome MapInstaller::Kill(const std::string& exeDir, SettingsStore& store) 
     case GameFolderLock::Result::Failed: return KillFailure(lock.Error());
     }
     if (const auto error = RepairSlot(exeDir, store)) return KillFailure(*error);
+    if (const auto missing = EmptySlotError(exeDir))
+        return {KillOutcome::SlotEmpty, missing->text, MessageStyle::Exclamation};
     if (const auto error = KillSlot(exeDir, MapOfTheSlot(store), store)) return KillFailure(*error);
     KillOutcome outcome{KillOutcome::Killed, kKilledText, MessageStyle::Exclamation,
                         store.TakeSaveFailure().value_or("")};
@@ -144,16 +157,22 @@ KillOutcome MapInstaller::Kill(const std::string& exeDir, SettingsStore& store) 
     return outcome;
 }
 
-MapInstaller::RepairResult MapInstaller::Repair(const std::string& exeDir, SettingsStore& store) {
+MapInstaller::RepairResult MapInstaller::Repair(const std::string& exeDir, SettingsStore& store,
+                                                std::string* failure) {
     if (exeDir.empty() || !HasSlotLeftovers(exeDir)) return RepairResult::NothingToDo;
     GameFolderLock lock;
+    std::optional<SystemError> error;
     switch (lock.Acquire(exeDir, 0)) {
-    case GameFolderLock::Result::Acquired: break;
+    case GameFolderLock::Result::Acquired:
+        if (!HasSlotLeftovers(exeDir)) return RepairResult::NothingToDo;  // the holder finished meanwhile
+        error = RepairSlot(exeDir, store);
+        break;
     case GameFolderLock::Result::Busy: return RepairResult::Busy;
-    case GameFolderLock::Result::Failed: return RepairResult::Failed;
+    case GameFolderLock::Result::Failed: error = lock.Error(); break;
     }
-    if (!HasSlotLeftovers(exeDir)) return RepairResult::NothingToDo;  // the holder finished meanwhile
-    return RepairSlot(exeDir, store) ? RepairResult::Failed : RepairResult::Repaired;
+    if (!error) return RepairResult::Repaired;
+    if (failure) *failure = error->text;
+    return error->code == platform::kInvalidDataError ? RepairResult::JournalRejected : RepairResult::Failed;
 }
 
 std::optional<InstalledMap> MapInstaller::StoredInstalledMap(const SettingsStore& store) {

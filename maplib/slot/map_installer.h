@@ -30,7 +30,8 @@ struct InstallOutcome {
 };
 
 struct KillOutcome {
-    enum Kind { Killed, NoExeDir, DeleteFailed, Busy };
+    // SlotEmpty: neither slot file was there; the message is the system's text for the missing .INI.
+    enum Kind { Killed, NoExeDir, DeleteFailed, Busy, SlotEmpty };
     Kind kind;
     std::string message;
     MessageStyle style;
@@ -47,14 +48,18 @@ public:
     // the entry and Current Map File its identity. Repairs an interrupted change first.
     static InstallOutcome Install(const MapSelection& selected, const std::string& installed, bool noMaps,
                                   const std::string& mapDir, const std::string& exeDir, SettingsStore& store);
-    // Deletes both slot files or neither; on success clears Current Map and Current Map File.
+    // Deletes both slot files or neither, or the one file of half a slot; on success clears
+    // Current Map and Current Map File.
     static KillOutcome Kill(const std::string& exeDir, SettingsStore& store);
 
     // Brings the slot back to one whole pair after an interrupted install or Kill, removes the
     // leftovers and makes Current Map name what the slot holds. Takes the folder's lock without
     // waiting: Busy (and nothing done) when another process holds it. Cheap when there is nothing to do.
-    enum class RepairResult { NothingToDo, Repaired, Busy, Failed };
-    static RepairResult Repair(const std::string& exeDir, SettingsStore& store);
+    // JournalRejected: a journal that failed its checks was put aside, unread. For it and for
+    // Failed, failure (when given) receives what the player is told.
+    enum class RepairResult { NothingToDo, Repaired, Busy, Failed, JournalRejected };
+    static RepairResult Repair(const std::string& exeDir, SettingsStore& store,
+                               std::string* failure = nullptr);
 
     // The stored identity, only while Current Map still holds the entry it was written with.
     static std::optional<InstalledMap> StoredInstalledMap(const SettingsStore& store);

@@ -51,7 +51,7 @@ SystemError CopyFailure(const std::string& source, const std::string& target) {
 }
 
 bool DeleteIfThere(const std::string& path) {
-    return !platform::FileExists(path) || platform::DeleteFileAt(path);
+    return !platform::EntryExists(path) || platform::DeleteFileAt(path);
 }
 
 // A read-only slot file that an earlier install wrote (its size and write time are those of the
@@ -67,32 +67,52 @@ std::optional<SystemError> CheckDeletable(const std::string& path,
     return std::nullopt;
 }
 
-// Puts back what went aside, removes new files that had no earlier one and the staged copies,
-// and restores the settings of before. False when a file could not be handled; the journal then
-// stays for the next attempt.
+// Whether the slot file is the one the change placed: its size and write time.
+bool SlotHoldsNew(const SlotFolder& folder, const SlotJournal& journal, std::size_t i) {
+    const SlotJournal::File& file = journal.files[i];
+    const auto info = platform::StatFile(folder.Path(file.slotName));
+    return info && info->size == file.newSize && info->writeTime == file.newWriteTime;
+}
+
+// Whether the identity names the two files the slot holds now.
+bool SlotHolds(const SlotFolder& folder, const SlotJournal& journal, const std::string& identity) {
+    const auto map = InstalledMap::Parse(identity);
+    if (!map) return false;
+    const auto ini = platform::StatFile(folder.Path(journal.files[0].slotName));
+    const auto bin = platform::StatFile(folder.Path(journal.files[1].slotName));
+    return ini && bin && ini->size == map->iniSize && ini->writeTime == map->iniWriteTime &&
+           bin->size == map->binSize && bin->writeTime == map->binWriteTime;
+}
+
+// Puts back what went aside, removes the new files placed where none was and the staged copies,
+// and restores the settings of before when they name the files the slot then holds. False when
+// a file could not be handled; the journal then stays for the next attempt.
 bool RollBack(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store) {
     bool ok = true;
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         const SlotJournal::File& file = journal.files[i];
         const std::string slot = folder.Path(file.slotName);
-        const bool staged = platform::FileExists(folder.Staged(i));
+        const bool staged = platform::EntryExists(folder.Staged(i));
         if (platform::FileExists(folder.Aside(i))) {
             ok = platform::MoveFileOver(folder.Aside(i), slot) && ok;
-        } else if (journal.kind == SlotJournal::Kind::Install && !file.hadOld && !staged) {
-            ok = DeleteIfThere(slot) && ok;  // the staged copy was placed where no file was
+        } else if (journal.kind == SlotJournal::Kind::Install && !file.hadOld && !staged &&
+                   SlotHoldsNew(folder, journal, i)) {
+            ok = platform::DeleteFileAt(slot) && ok;  // the staged copy was placed where no file was
         }
         if (staged) ok = platform::DeleteFileAt(folder.Staged(i)) && ok;
     }
     if (!ok || !platform::FlushFolder(folder.Dir())) return false;
-    store.SaveCurrentMap(journal.beforeMap);
-    store.SaveCurrentMapFile(journal.beforeMapFile);
+    const MapEntry before = InstalledMap::Parse(journal.beforeMapFile).value_or(InstalledMap()).entry;
+    if (before == journal.beforeMap && SlotHolds(folder, journal, journal.beforeMapFile))
+        store.SaveInstalledMap(journal.beforeMap, journal.beforeMapFile);
     return !DeleteJournal(folder.Dir());
 }
 
-// The slot holds the change's result: saves the settings, deletes what went aside, then the journal.
+// The slot holds the change's result: saves the settings, deletes what went aside, then the
+// journal. While the settings do not take the result the journal stays, so that the next start,
+// install or status saves them.
 bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStore& store) {
-    store.SaveCurrentMap(journal.afterMap);
-    store.SaveCurrentMapFile(journal.afterMapFile);
+    const bool saved = static_cast<bool>(store.SaveInstalledMap(journal.afterMap, journal.afterMapFile));
     ReportInstallStep(InstallStep::SettingsSaved);
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         const std::string aside = folder.Aside(i);
@@ -103,6 +123,7 @@ bool Complete(const SlotFolder& folder, const SlotJournal& journal, SettingsStor
         }
         ReportInstallStep(kAsideDeleted[i]);
     }
+    if (!saved) return true;
     if (DeleteJournal(folder.Dir())) return false;
     ReportInstallStep(InstallStep::Finished);
     return true;
@@ -129,19 +150,12 @@ std::optional<SystemError> MoveAside(const SlotFolder& folder, const SlotJournal
     return std::nullopt;
 }
 
-bool SlotMatchesNew(const SlotFolder& folder, const SlotJournal& journal, std::size_t i) {
-    const SlotJournal::File& file = journal.files[i];
-    const auto info = platform::StatFile(folder.Path(file.slotName));
-    return info && info->size == file.newSize && info->writeTime == file.newWriteTime &&
-           !platform::FileExists(folder.Staged(i));
-}
-
 // Whether the change's result is all in place: every new file whole in the slot, or for a Kill
 // both slot files gone.
 bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
         const bool inPlace = journal.kind == SlotJournal::Kind::Install
-                                 ? SlotMatchesNew(folder, journal, i)
+                                 ? SlotHoldsNew(folder, journal, i) && !platform::FileExists(folder.Staged(i))
                                  : !platform::FileExists(folder.Path(journal.files[i].slotName));
         if (!inPlace) return false;
     }
@@ -149,7 +163,7 @@ bool ResultInPlace(const SlotFolder& folder, const SlotJournal& journal) {
 }
 
 // Starts the journal of a change: the settings of before, the slot files as the folder spells
-// them, and whether each is there. Each one there has to be one that may go; a Kill needs both.
+// them, and whether each is there. Each one there has to be one that may go.
 std::optional<SystemError> BeginJournal(const SlotFolder& folder, SlotJournal::Kind kind,
                                         const std::optional<InstalledMap>& installed,
                                         const SettingsStore& store, SlotJournal& journal) {
@@ -160,7 +174,7 @@ std::optional<SystemError> BeginJournal(const SlotFolder& folder, SlotJournal::K
         SlotJournal::File& file = journal.files[i];
         const bool install = kind == SlotJournal::Kind::Install;
         file.slotName = folder.SlotName(install ? kInstallExtensions[i] : kKillExtensions[i]);
-        file.hadOld = !install || platform::FileExists(folder.Path(file.slotName));
+        file.hadOld = platform::FileExists(folder.Path(file.slotName));
         if (file.hadOld) {
             if (const auto error = CheckDeletable(folder.Path(file.slotName), installed, i)) return error;
         }
@@ -176,10 +190,11 @@ std::optional<SystemError> Finish(const SlotFolder& folder, const SlotJournal& j
     return std::nullopt;
 }
 
-// Before anything moved: removes the staged copies and a journal, and returns the error that stopped.
-std::optional<SystemError> Discard(const SlotFolder& folder, const SystemError& error) {
+// Before anything moved: removes the staged copies, and the journal once this change wrote one
+// (an earlier one may still wait to save its settings), and returns the error that stopped.
+std::optional<SystemError> Discard(const SlotFolder& folder, const SystemError& error, bool journalWritten) {
     for (std::size_t i = 0; i < 2; ++i) DeleteIfThere(folder.Staged(i));  // best effort
-    DeleteJournal(folder.Dir());
+    if (journalWritten) DeleteJournal(folder.Dir());
     return error;
 }
 
@@ -203,7 +218,7 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
             platform::CopyFileDurably(sources[i], folder.Staged(i), platform::WriteTarget::NewOnly)
                 ? platform::StatFile(folder.Staged(i))
                 : std::nullopt;
-        if (!copied) return Discard(folder, CopyFailure(sources[i], folder.Staged(i)));
+        if (!copied) return Discard(folder, CopyFailure(sources[i], folder.Staged(i)), false);
         file.newSize = copied->size;
         file.newWriteTime = copied->writeTime;
         ReportInstallStep(kStaged[i]);
@@ -214,7 +229,7 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
     map.binWriteTime = journal.files[1].newWriteTime;
     journal.afterMap = entry;
     journal.afterMapFile = map.Serialize();
-    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error);
+    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error, true);
     ReportInstallStep(InstallStep::JournalWritten);
 
     if (const auto error = MoveAside(folder, journal, store)) return error;
@@ -232,16 +247,26 @@ std::optional<SystemError> KillSlot(const std::string& exeDir, const std::option
     SlotJournal journal;
     if (const auto error = BeginJournal(folder, SlotJournal::Kind::Kill, current, store, journal))
         return error;
-    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error);
+    if (const auto error = WriteJournal(exeDir, journal)) return Discard(folder, *error, true);
     ReportInstallStep(InstallStep::JournalWritten);
     if (const auto error = MoveAside(folder, journal, store)) return error;
     return Finish(folder, journal, store);
 }
 
+std::optional<SystemError> EmptySlotError(const std::string& exeDir) {
+    const SlotFolder folder(exeDir);
+    const std::string ini = folder.Path(folder.SlotName(kKillExtensions[0]));
+    if (!platform::FileExists(exeDir) ||
+        platform::FileExists(folder.Path(folder.SlotName(kKillExtensions[1]))) || platform::FileExists(ini)) {
+        return std::nullopt;
+    }
+    return SystemError::Last(ini);  // of the .INI's look-up
+}
+
 bool HasSlotLeftovers(const std::string& exeDir) {
     const SlotFolder folder(exeDir);
-    return HasJournal(exeDir) || HasUnfinishedJournal(exeDir) || platform::FileExists(folder.Staged(0)) ||
-           platform::FileExists(folder.Staged(1));
+    return HasJournal(exeDir) || HasUnfinishedJournal(exeDir) || platform::EntryExists(folder.Staged(0)) ||
+           platform::EntryExists(folder.Staged(1));
 }
 
 std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& store) {
@@ -255,8 +280,11 @@ std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& 
         return std::nullopt;
     }
     const auto journal = ReadJournal(exeDir);
-    if (!journal)
-        return SystemError::Of(platform::kInvalidDataError, platform::JoinPath(exeDir, slot_files::kJournal));
+    if (!journal) {
+        // Not one this program wrote: kept for whoever wants to see it, and never acted on.
+        if (!SetJournalAside(exeDir)) return Failure(platform::JoinPath(exeDir, slot_files::kJournal));
+        return RejectedJournalError(exeDir);
+    }
     const bool done = ResultInPlace(folder, *journal) ? Complete(folder, *journal, store)
                                                       : RollBack(folder, *journal, store);
     if (!done) return Failure(exeDir);

@@ -18,15 +18,20 @@ std::optional<SystemError> ReplaceSlot(const std::string& exeDir, const std::arr
                                        const std::string& fileBase, const MapEntry& entry,
                                        const std::optional<InstalledMap>& current, SettingsStore& store);
 
-// Deletes both slot files or neither, read-only ones as ReplaceSlot replaces them; on success
-// Current Map and Current Map File are empty.
+// Deletes the slot files there are (both, or the one half a slot holds) or none, read-only ones as
+// ReplaceSlot replaces them; on success Current Map and Current Map File are empty.
 std::optional<SystemError> KillSlot(const std::string& exeDir, const std::optional<InstalledMap>& current,
                                     SettingsStore& store);
+
+// When the slot holds neither file while its folder is there (a Kill has nothing to remove): the
+// system's error for the missing .INI. Nothing otherwise.
+std::optional<SystemError> EmptySlotError(const std::string& exeDir);
 
 // Whether an interrupted change left anything behind; a few file look-ups.
 bool HasSlotLeftovers(const std::string& exeDir);
 
 // Brings the slot back to the earlier pair, or on to the new one when all of it is in place and
 // whole; removes the leftovers; makes the settings name what the slot holds. Nothing on success
-// (also when there was nothing to do), else the system error that stopped it.
+// (also when there was nothing to do), else the system error that stopped it. A journal that
+// fails its checks is put aside unread, and the error has kInvalidDataError and says where it went.
 std::optional<SystemError> RepairSlot(const std::string& exeDir, SettingsStore& store);

@@ -7,6 +7,7 @@
 #include "maplib/platform/file.h"
 #include "maplib/names/slot_names.h"
 #include "maplib/platform/platform.h"
+#include "maplib/slot/installed_map.h"
 
 namespace {
 
@@ -61,6 +62,26 @@ private:
     bool m_good;
 };
 
+// Whether name is the slot file's name for the file (0 the .ini, 1 the .bin), in any ASCII case.
+bool IsSlotName(std::string name, std::size_t file) {
+    std::string expected = std::string(slot_names::kSlotName) + kExtensions[file];
+    platform::LowerCase(name);
+    platform::LowerCase(expected);
+    return name == expected;
+}
+
+// The settings the change stores once complete: an install's are the identity of the very files
+// it placed, with its entry text; a Kill's are none.
+bool ResultSettingsFit(const SlotJournal& journal) {
+    if (journal.kind == SlotJournal::Kind::Kill)
+        return journal.afterMap.empty() && journal.afterMapFile.empty();
+    const auto identity = InstalledMap::Parse(journal.afterMapFile);
+    const SlotJournal::File &ini = journal.files[0], &bin = journal.files[1];
+    return identity && identity->entry == journal.afterMap && identity->iniSize == ini.newSize &&
+           identity->iniWriteTime == ini.newWriteTime && identity->binSize == bin.newSize &&
+           identity->binWriteTime == bin.newWriteTime;
+}
+
 std::string JournalPath(const std::string& exeDir) {
     return platform::JoinPath(exeDir, slot_files::kJournal);
 }
@@ -89,10 +110,13 @@ std::optional<SlotJournal> SlotJournal::Parse(const std::string& text) {
     const std::string kind = reader.Next();
     if (kind != "install" && kind != "remove") return std::nullopt;
     journal.kind = kind == "install" ? Kind::Install : Kind::Kill;
-    for (File& file : journal.files) {
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        File& file = journal.files[i];
         file.slotName = reader.Next();
         file.source = reader.Next();
-        file.hadOld = reader.Next() == "1";
+        const std::string hadOld = reader.Next();
+        if (!IsSlotName(file.slotName, i) || (hadOld != "0" && hadOld != "1")) return std::nullopt;
+        file.hadOld = hadOld == "1";
         file.newSize = static_cast<std::uint64_t>(reader.NextNumber<std::int64_t>());
         file.newWriteTime = reader.NextNumber<std::int64_t>();
     }
@@ -100,13 +124,14 @@ std::optional<SlotJournal> SlotJournal::Parse(const std::string& text) {
          {&journal.beforeMap, &journal.beforeMapFile, &journal.afterMap, &journal.afterMapFile}) {
         *field = reader.Next();
     }
-    if (!reader.Complete()) return std::nullopt;
+    if (!reader.Complete() || !ResultSettingsFit(journal)) return std::nullopt;
     return journal;
 }
 
 namespace slot_files {
 
 const char kJournal[] = ".pellorin-journal";
+const char kRejectedJournal[] = ".pellorin-journal.rejected";
 
 std::string StagedName(std::size_t file) {
     return std::string(slot_names::kSlotName) + kExtensions[file] + ".pellorin-new";
@@ -124,15 +149,29 @@ std::optional<SystemError> WriteJournal(const std::string& exeDir, const SlotJou
 
 std::optional<SystemError> DeleteJournal(const std::string& exeDir) {
     for (const std::string& path : {JournalPath(exeDir), TemporaryPath(exeDir)}) {
-        if (platform::FileExists(path) && !platform::DeleteFileAt(path)) return SystemError::Last(path);
+        if (platform::EntryExists(path) && !platform::DeleteFileAt(path)) return SystemError::Last(path);
     }
     if (!platform::FlushFolder(exeDir)) return SystemError::Last(exeDir);
     return std::nullopt;
 }
 
-bool HasJournal(const std::string& exeDir) { return platform::FileExists(JournalPath(exeDir)); }
+SystemError RejectedJournalError(const std::string& exeDir) {
+    return {platform::kInvalidDataError,
+            JournalPath(exeDir) +
+                " is not a journal this program wrote; nothing was done by it, and it is kept as " +
+                slot_files::kRejectedJournal + ".",
+            JournalPath(exeDir)};
+}
 
-bool HasUnfinishedJournal(const std::string& exeDir) { return platform::FileExists(TemporaryPath(exeDir)); }
+bool SetJournalAside(const std::string& exeDir) {
+    return platform::MoveFileOver(JournalPath(exeDir),
+                                  platform::JoinPath(exeDir, slot_files::kRejectedJournal)) &&
+           platform::FlushFolder(exeDir);
+}
+
+bool HasJournal(const std::string& exeDir) { return platform::EntryExists(JournalPath(exeDir)); }
+
+bool HasUnfinishedJournal(const std::string& exeDir) { return platform::EntryExists(TemporaryPath(exeDir)); }
 
 std::optional<SlotJournal> ReadJournal(const std::string& exeDir) {
     const auto text = platform::ReadSmallFile(JournalPath(exeDir), kJournalLimit);

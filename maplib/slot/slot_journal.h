@@ -24,6 +24,10 @@ struct SlotJournal {
     std::string afterMap, afterMapFile;    // and once it is complete
 
     std::string Serialize() const;
+    // Nothing when the text is not a journal or a field fails its check: the slot names are
+    // SCM01EA.ini and SCM01EA.bin (in any ASCII case), the flags 0 or 1, and the settings of the
+    // result the identity of the files the install placed, or none for a Kill. Staged and aside
+    // names are never read, and source is never used as a path.
     static std::optional<SlotJournal> Parse(const std::string& text);
 };
 
@@ -32,6 +36,7 @@ struct SlotJournal {
 namespace slot_files {
 
 extern const char kJournal[];
+extern const char kRejectedJournal[];  // a journal that failed its checks, kept as it was
 std::string StagedName(std::size_t file);
 std::string AsideName(std::size_t file);
 
@@ -43,6 +48,10 @@ std::optional<SystemError> WriteJournal(const std::string& exeDir, const SlotJou
 // Deletes the journal, and a temporary one a write left; the error when one stays.
 std::optional<SystemError> DeleteJournal(const std::string& exeDir);
 bool HasJournal(const std::string& exeDir);
+// Moves a journal that failed its checks to the rejected name, over one put there before; and
+// what a player is told of it then.
+bool SetJournalAside(const std::string& exeDir);
+SystemError RejectedJournalError(const std::string& exeDir);
 // Whether the temporary file of a journal whose writing was interrupted is there.
 bool HasUnfinishedJournal(const std::string& exeDir);
 // The journal; nothing when it cannot be read or is not one.

@@ -49,8 +49,13 @@ TEST_F(BothFrontEnds, AnInstallByTheDialogIsWhatStatusShows) {
     ASSERT_TRUE(WaitUntilClosed());
     const CliRun run = RunCli({"status"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Lines(run.out), "Map folder:  " + m_mapDir + "\nGame folder: " + m_gameDir + "\nCurrent Map: " +
-                                  entry + "\nSlot:        " + entry + " (file " + Map(entry).base + ")\n");
+    const std::string expected = "Map folder:  " + m_mapDir + "\nGame folder: " + m_gameDir +
+                                 "\nCurrent Map: " + entry + "\nSlot:        " + entry + " (file " +
+                                 Map(entry).base + ")\nSlot code:   ";
+    const std::string out = Lines(run.out);
+    EXPECT_EQ(out.substr(0, expected.size()), expected);
+    // The slot's code (ten symbols and a dash) is the installed map's.
+    EXPECT_EQ(out.substr(expected.size() + 11), ", the code of Current Map\n") << out;
 }
 
 }  // namespace

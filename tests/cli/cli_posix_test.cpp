@@ -108,7 +108,8 @@ using GameFolder = CliTest;
 
 // A link planted where the install writes a file of its own (its lock, its staged copies, its
 // journal) or keeps the earlier slot file: those are made new, opened without following a link or
-// moved by name, so nothing lands outside the game folder through the link.
+// moved by name, so nothing lands outside the game folder through the link. A link at a staging
+// name is a leftover like a file: removed as a link, and the install goes on.
 TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
     const CliMap rivers{"RIVERS1", "Twin Rivers"};
     AddMap(rivers);
@@ -118,10 +119,8 @@ TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
         int exitCode;  // 1: refused with the system's text for the error
         int error;
     } cases[] = {
-        {".pellorin.lock", 1, ELOOP},
-        {"SCM01EA.ini.pellorin-new", 1, EEXIST},
-        {"SCM01EA.bin.pellorin-new", 1, EEXIST},
-        {".pellorin-journal.new", 1, EEXIST},
+        {".pellorin.lock", 1, ELOOP},       {"SCM01EA.ini.pellorin-new", 0, 0},
+        {"SCM01EA.bin.pellorin-new", 0, 0}, {".pellorin-journal.new", 0, 0},
         {"SCM01EA.ini.pellorin-old", 0, 0},
     };
     const std::string outside = m_root / "outside";
@@ -135,6 +134,8 @@ TEST_F(GameFolder, APlantedLinkCannotRedirectTheInstall) {
         EXPECT_FALSE(ReadFile(outside)) << "the install wrote through the link";
         if (exitCode == 0) {
             ExpectSlotHolds(rivers);
+            struct stat status;
+            EXPECT_NE(lstat(link.c_str(), &status), 0) << "the link stays";
             ASSERT_EQ(RunCli({"kill"}).exitCode, 0);
         } else {
             EXPECT_EQ(run.err,

@@ -383,12 +383,12 @@ TEST_F(KillCommand, DeletesBothSlotFilesAndForgetsTheMap) {
     EXPECT_EQ(Lines(run.out), "SCM01EA Files deleted, you may now play Green Acres.\n");
     ExpectSlotEmpty();
     const std::string status = Lines(RunCli({"status"}).out);
-    EXPECT_NE(status.find("\nCurrent Map: (none)\nSlot:        none\n"), std::string::npos) << status;
-    // Nothing left to delete: the system's text.
+    EXPECT_NE(status.find("\nCurrent Map: (none)\nSlot:        none\nSlot code:   none\n"), std::string::npos)
+        << status;
+    // Nothing left to delete: nothing to do.
     const CliRun again = RunCli({"kill"});
-    EXPECT_EQ(again.exitCode, 1);
-    EXPECT_EQ(Lines(again.err), "pellorin-cli: could not kill the slot: " + SlotPath(".INI") + ": " +
-                                    SystemLine(kFileNotFound) + "\n");
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(Lines(again.out), "the slot holds no map\n");
 }
 
 using StatusCommand = CliTest;
@@ -399,21 +399,27 @@ TEST_F(StatusCommand, TellsWhatTheSlotReallyHolds) {
     const std::string riversSlot = kRivers.Entry() + " (file RIVERS1)";
     std::string changedBin = BinBytes(kRivers);
     changedBin.back() = 'x';
+    // The codes worked out by hand from the fixture's bytes; RIVERS1 is Current Map.
+    const std::string otherThanCurrent = ", not Current Map's (DAN91-W62WS)";
     const struct {
         const char* name;
         std::optional<std::string> ini, bin;  // the slot's files; nothing: missing
-        std::string slot;
+        std::string slot, code;
     } cases[] = {
-        {"empty", std::nullopt, std::nullopt, "none"},
-        {"the recorded map", IniBytes(kRivers), BinBytes(kRivers), riversSlot},
+        {"empty", std::nullopt, std::nullopt, "none", "none"},
+        {"the recorded map", IniBytes(kRivers), BinBytes(kRivers), riversSlot,
+         "DAN91-W62WS, the code of Current Map"},
         {"another map copied by hand", IniBytes(kDesert), BinBytes(kDesert),
-         kDesert.Entry() + " (file desert_v1.0)"},
-        {"a map's sizes, other bytes", IniBytes(kRivers), changedBin, "unknown files"},
-        {"another program's files", "[Scenario]\r\n", "other", "unknown files"},
-        {"half a slot", IniBytes(kRivers), std::nullopt, "unknown files"},
+         kDesert.Entry() + " (file desert_v1.0)", "RNWHD-1FBGA" + otherThanCurrent},
+        {"a map's sizes, other bytes", IniBytes(kRivers), changedBin, "unknown files",
+         "62CHW-NJKP9" + otherThanCurrent},
+        {"another program's files", "[Scenario]\r\n", "other", "unknown files",
+         "KY9XG-WKBT0" + otherThanCurrent},
+        {"half a slot", IniBytes(kRivers), std::nullopt, "unknown files",
+         "none: " + SlotPath(".bin") + ": " + SystemLine(kFileNotFound)},
     };
     ASSERT_EQ(RunCli({"install", "RIVERS1"}).exitCode, 0);
-    for (const auto& [name, ini, bin, slot] : cases) {
+    for (const auto& [name, ini, bin, slot, code] : cases) {
         SCOPED_TRACE(name);
         for (const char* extension : {".ini", ".bin"}) platform::DeleteFileAt(SlotPath(extension));
         if (ini) WriteFile(SlotPath(".ini"), *ini);
@@ -421,7 +427,8 @@ TEST_F(StatusCommand, TellsWhatTheSlotReallyHolds) {
         const CliRun run = RunCli({"status"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(Lines(run.out), "Map folder:  " + m_maps + "\nGame folder: " + m_game +
-                                      "\nCurrent Map: " + kRivers.Entry() + "\nSlot:        " + slot + "\n");
+                                      "\nCurrent Map: " + kRivers.Entry() + "\nSlot:        " + slot +
+                                      "\nSlot code:   " + code + "\n");
     }
 }
 
@@ -481,9 +488,13 @@ TEST_F(InstallCommand, AFailedFileCallNamesTheMapAndTheFile) {
     const std::string moved = m_root / "moved";
     for (const auto& [name, arguments, gameFolderGone, message] : cases) {
         SCOPED_TRACE(name);
-        if (gameFolderGone) ASSERT_TRUE(platform::MoveFileOver(m_game, moved));
+        if (gameFolderGone) {
+            ASSERT_TRUE(platform::MoveFileOver(m_game, moved));
+        }
         const CliRun run = RunCli(arguments);
-        if (gameFolderGone) ASSERT_TRUE(platform::MoveFileOver(moved, m_game));
+        if (gameFolderGone) {
+            ASSERT_TRUE(platform::MoveFileOver(moved, m_game));
+        }
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(Lines(run.err), "pellorin-cli: " + message + "\n");
         ExpectSlotEmpty();
@@ -672,9 +683,12 @@ TEST_F(Usage, AnUnknownCommandIsNamedWithTheNearestOne) {
         {{"--profile", "OTHER", "lsit"}, "unknown command \"lsit\"; did you mean \"list\"?"},
         {{"-q", "statsu"}, "unknown command \"statsu\"; did you mean \"status\"?"},
         {{"bogus"},
-         "unknown command \"bogus\"; the commands are list, install, kill, status, import, config"},
+         "unknown command \"bogus\"; the commands are list, install, show, duplicates, kill, status, import, "
+         "config"},
 #ifndef _WIN32
-        {{"/?"}, "unknown command \"/?\"; the commands are list, install, kill, status, import, config"},
+        {{"/?"},
+         "unknown command \"/?\"; the commands are list, install, show, duplicates, kill, status, import, "
+         "config"},
 #endif
     };
     for (const auto& [arguments, message] : cases) {

@@ -32,8 +32,10 @@ trap 'rm -f "$status" "$shot"' EXIT
 if [ -n "${PELLORIN_SCREENSHOT:-}" ]; then
     export PELLORIN_SCREENSHOT_BMP="Z:$shot"
 fi
+# A desktop of this run's own: processes a timed-out run left on its desktop (whose X window
+# died with it) cannot take the next run's windows.
 PELLORIN_E2E_STATUS="Z:$status" \
-    wine explorer "/desktop=pellorin-e2e,${width}x${height}" "$@"
+    wine explorer "/desktop=pellorin-e2e-$$,${width}x${height}" "$@"
 code=$(cat "$status")
 [ -n "$code" ] || { echo "the driver ended without a result" >&2; exit 1; }
 if [ -n "${PELLORIN_SCREENSHOT:-}" ] && [ -s "$shot" ]; then

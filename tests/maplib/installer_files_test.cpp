@@ -100,8 +100,10 @@ TEST_F(InstallerTest, AlreadyInstalledMeansTheSameFileWithTheSameBytes) {
         {"the slot's .bin deleted", Meanwhile::SlotBinDeleted, false, InstallOutcome::Installed},
         {"an older key without the identity", Meanwhile::IdentityForgotten, true,
          InstallOutcome::AlreadyInstalled},
-        {"the identity of another entry text", Meanwhile::CurrentMapRewritten, true,
-         InstallOutcome::AlreadyInstalled},
+        // A save cut between its two values: the identity names another entry, so nothing says
+        // what the slot holds, and the map is copied.
+        {"the identity of another entry text", Meanwhile::CurrentMapRewritten, false,
+         InstallOutcome::Installed},
     };
     for (const AgainCase& c : cases) {
         for (const bool sameRow : {true, false}) {

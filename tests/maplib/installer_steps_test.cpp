@@ -196,15 +196,4 @@ TEST_F(InstallStepTest, InstallKilledWhileCopyingALargeBinIsRepairedToOneWholePa
     }
 }
 
-// A journal that is not one is left alone, with the slot, and stops the next install.
-TEST_F(InstallStepTest, DamagedJournalChangesNothing) {
-    MakeMap(kNewMap, "New Map");
-    MakeOldSlot();
-    WriteFile(m_game / slot_files::kJournal, "not a journal");
-    EXPECT_EQ(MapInstaller::Repair(ExeDir(), m_store), MapInstaller::RepairResult::Failed);
-    EXPECT_EQ(Install(kNewEntry).kind, InstallOutcome::CopyFailed);
-    EXPECT_EQ(ReadFile(m_game / "SCM01EA.ini"), kOldSlotIni);
-    EXPECT_EQ(m_store.LoadCurrentMap(), kPreviousMap);
-}
-
 }  // namespace

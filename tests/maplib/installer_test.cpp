@@ -160,19 +160,15 @@ struct RemoveCase {
     std::vector<std::string> left;  // lower-cased names left in the game folder
 };
 
-TEST_F(InstallerTest, RemoveDeletesBothSlotFilesOrNeither) {
+// Both, or the one file half a slot holds: after Kill the slot holds neither.
+TEST_F(InstallerTest, RemoveDeletesTheSlotFilesThatAreThere) {
     const RemoveCase cases[] = {
         {"both present", {"SCM01EA.ini", "SCM01EA.bin"}, KillOutcome::Killed, {}},
         {"both in another case", {"scm01ea.ini", "Scm01Ea.BIN"}, KillOutcome::Killed, {}},
-        {"both absent", {}, KillOutcome::DeleteFailed, {}},
-        {"only the .bin: the .INI fails first, the .BIN stays",
-         {"SCM01EA.bin"},
-         KillOutcome::DeleteFailed,
-         {"scm01ea.bin"}},
-        {"only the .ini: the .BIN is missing, the .INI stays",
-         {"SCM01EA.ini"},
-         KillOutcome::DeleteFailed,
-         {"scm01ea.ini"}},
+        {"both absent: the system's text for the missing .INI", {}, KillOutcome::SlotEmpty, {}},
+        {"only the .bin", {"SCM01EA.bin"}, KillOutcome::Killed, {}},
+        {"only the .ini", {"SCM01EA.ini"}, KillOutcome::Killed, {}},
+        {"only the .INI in upper case", {"SCM01EA.INI"}, KillOutcome::Killed, {}},
     };
     for (const RemoveCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -94,3 +94,17 @@ public:
 private:
     std::intptr_t m_process = -1;  // process id or HANDLE; -1 when none
 };
+
+#ifndef _WIN32
+// What may stand where the settings file belongs and is none: a FIFO, a link to a device, or a
+// regular file larger than any settings file.
+struct OddSettingsFile {
+    enum Kind { Fifo, DeviceLink, TooLarge } kind;
+    const char* name;
+};
+extern const OddSettingsFile kOddSettingsFiles[3];
+// Puts it at path (which must be free); the link leads to device.
+void MakeOddSettingsFile(const std::string& path, OddSettingsFile::Kind kind, const char* device);
+// Whether it is still there as it was made.
+bool OddSettingsFileKept(const std::string& path, OddSettingsFile::Kind kind);
+#endif

@@ -123,3 +123,31 @@ int RunningCopy::Wait() {
     m_process = -1;
     return code;
 }
+
+namespace {
+
+std::string TooLargeSettings() { return "[TaldrinMap]\n" + std::string(2 << 20, ';') + "\nMapDir=/maps\n"; }
+
+}  // namespace
+
+const OddSettingsFile kOddSettingsFiles[3] = {{OddSettingsFile::Fifo, "a FIFO"},
+                                              {OddSettingsFile::DeviceLink, "a link to a device"},
+                                              {OddSettingsFile::TooLarge, "a file of 2 MiB"}};
+
+void MakeOddSettingsFile(const std::string& path, OddSettingsFile::Kind kind, const char* device) {
+    const bool made = kind == OddSettingsFile::Fifo         ? mkfifo(path.c_str(), 0644) == 0
+                      : kind == OddSettingsFile::DeviceLink ? symlink(device, path.c_str()) == 0
+                                                            : (WriteFile(path, TooLargeSettings()), true);
+    if (!made) throw std::runtime_error("cannot make " + path + ": " + std::strerror(errno));
+}
+
+bool OddSettingsFileKept(const std::string& path, OddSettingsFile::Kind kind) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) return false;
+    switch (kind) {
+    case OddSettingsFile::Fifo: return S_ISFIFO(status.st_mode);
+    case OddSettingsFile::DeviceLink: return S_ISLNK(status.st_mode);
+    case OddSettingsFile::TooLarge: break;
+    }
+    return ReadFile(path) == TooLargeSettings();
+}

@@ -38,7 +38,7 @@ said=$("$program" --version) || fail "--version failed"
 echo "--version: $said"
 echo "$said" | grep -qw "$version" || fail "--version does not say $version"
 help=$("$program" --help) || fail "--help failed"
-for command in list install kill status import config; do
+for command in list install show duplicates kill status import config; do
     echo "$help" | grep -qw "$command" || fail "--help does not name the command $command"
 done
 manpage="$work/root/usr/share/man/man1/pellorin-cli.1.gz"
@@ -61,7 +61,7 @@ for command in $commands; do
         echo "$page" | grep -q -- "$option" || fail "the section $section does not name $option"
     done
 done
-for file in PELLORIN.ini .pellorin.lock SCM01EA.ini; do
+for file in PELLORIN.ini .pellorin.lock SCM01EA.ini .pellorin-codes-posix; do
     MANWIDTH=100 man -l "$manpage" 2>/dev/null | col -b | awk '/^FILES/ { p = 1; next } p && /^[A-Z]/ { p = 0 } p' |
         grep -q -- "$file" || fail "FILES does not name $file"
 done
