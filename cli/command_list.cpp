@@ -12,6 +12,7 @@
 #include "cli/text_codec.h"
 #include "cli/text_escape.h"
 #include "maplib/codes/map_code.h"
+#include "maplib/import/map_importer.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ int RunList(bool json, bool files, bool withCodes) {
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
     if (const auto refused = MissingFolder(folders, Needs::MapDir)) return *refused;
+    // What an import cut short left is put right first, so that every map lists whole. Skipped
+    // when another import is at work there, or the folder is read-only: the list reads as it is.
+    MapImporter::Repair(folders.mapDir);
     // Each map is written as it comes, so that a long listing streams and keeps little in memory;
     // on a terminal the lines themselves show how far it is. With codes, the maps listed before the
     // kept codes are ready wait for them.

@@ -9,6 +9,7 @@
 #include "cli/console.h"
 #include "cli/settings_profile.h"
 #include "cli/version.h"
+#include "maplib/import/map_importer.h"
 #include "maplib/slot/map_installer.h"
 
 const char kExitCodesHelp[] =
@@ -17,12 +18,15 @@ const char kExitCodesHelp[] =
     "  1  failed: a file or the settings could not be read or written (named, with the system's text)\n"
     "  2  bad usage: unknown command or option, missing argument\n"
     "  3  refused, nothing changed: a folder not set, an unknown or ambiguous map, a map kept\n"
-    "  4  busy: another copy of Pellorin is changing the game folder; try again later\n"
+    "  4  busy: another copy of Pellorin is changing the game folder, or importing into the map\n"
+    "     folder; try again later\n"
     "\n"
     "While another copy of Pellorin changes the game folder, install and kill wait up to 3 seconds\n"
-    "for it, saying so on stderr, and then go on, or exit with 4.\n";
+    "for it, saying so on stderr, and then go on, or exit with 4; import waits as long for another\n"
+    "import into the map folder.\n";
 
 static_assert(MapInstaller::kBusyWaitMs == 3000, "the help tells the wait in seconds");
+static_assert(MapImporter::kBusyWaitMs == 3000, "the help tells the wait in seconds");
 
 namespace {
 

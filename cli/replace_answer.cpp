@@ -21,6 +21,7 @@ bool ReplaceAnswer::operator()(const std::string& mapName) {
 }
 
 int ReportImport(const MapImporter::Result& result, const ReplaceAnswer& answer) {
+    if (result.busy) return Report(kExitBusy, MapImporter::kBusyText);
     for (const std::string& base : result.importedBases) Tell("Imported " + OneLine(base));
     for (const std::string& base : result.keptBases)
         Tell("Kept " + OneLine(base) + ", the map already in the folder");

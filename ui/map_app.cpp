@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "maplib/import/map_importer.h"
 #include "maplib/slot/map_installer.h"
 #include "maplib/settings/settings_store.h"
 #include "skin/dib_shared.h"
@@ -45,11 +46,14 @@ BOOL CMapApp::InitInstance() {
     // Busy: another copy is at work there and finishes its own; a failure shows at the next install,
     // which repairs first.
     SettingsStore store;
-    const std::string exeDir = store.LoadFolders().exeDir;
+    const Folders folders = store.LoadFolders();
     // A journal it did not write is put aside unread, and the player is told.
     std::string failure;
-    if (MapInstaller::Repair(exeDir, store, &failure) == MapInstaller::RepairResult::JournalRejected)
+    if (MapInstaller::Repair(folders.exeDir, store, &failure) == MapInstaller::RepairResult::JournalRejected)
         AfxMessageBox(failure.c_str(), MB_OK);
+    // Likewise what an interrupted import left in the map folder, before the list is filled;
+    // skipped when another import is at work there or the folder is read-only.
+    MapImporter::Repair(folders.mapDir);
 
     const ComApartment apartment;  // before the dialog, and left after it
     CMapDlg dlg;

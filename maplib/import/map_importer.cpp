@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <map>
-#include <new>
+#include <memory>
 #include <optional>
+#include <set>
 
+#include "maplib/import/import_record.h"
+#include "maplib/import/import_repair.h"
 #include "maplib/import/map_importer_names.h"
-#include "maplib/import/map_importer_writer.h"
+#include "maplib/import/pair_writer.h"
 #include "maplib/import/zip_file_source.h"
 #include "maplib/names/map_names.h"
 #include "maplib/names/messages.h"
 #include "maplib/names/text_codes.h"
 #include "maplib/platform/ansi_text.h"
+#include "maplib/platform/file_lock.h"
 #include "maplib/platform/platform.h"
 #include "maplib/platform/system_error.h"
 #include "maplib/zip/zip_archive.h"
@@ -32,21 +36,29 @@ bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
 
 bool ListShows(const std::string& base) { return !map_names::IsHidden(base + map_names::kIniExtension); }
 
-class Importer {
-public:
-    Importer(const std::string& mapDir, const MapImporter::ReplaceQuestion& askReplace,
-             MapImporter::Result& result)
-        : m_result(result), m_writer(mapDir, askReplace, result) {}
+// An archive taken up: open until its pairs are written.
+struct OpenArchive {
+    ZipFileSource source;
+    ZipDirectory directory;
+};
 
-    void ImportPath(const std::string& path) {
+// Finds the pairs of every input, in order, refusing what cannot be imported; the writer then
+// writes them all as one import.
+class PairFinder {
+public:
+    explicit PairFinder(MapImporter::Result& result) : m_result(result) {}
+
+    void Take(const std::string& path) {
         if (EndsWithIgnoringCase(path, ".zip")) {
-            ImportArchive(path);
+            TakeArchive(path);
         } else if (EndsWithIgnoringCase(path, ".ini") || EndsWithIgnoringCase(path, ".bin")) {
-            ImportLoose(path);
+            TakeLoose(path);
         } else {
             Refuse(MapImporter::kUnknownKindText, {path});
         }
     }
+
+    const std::vector<FoundPair>& Pairs() const { return m_pairs; }
 
 private:
     void Refuse(const char* text, const std::vector<std::string>& names) {
@@ -58,29 +70,37 @@ private:
     }
 
     // A loose .ini or .bin: its partner of the same base name in the same folder.
-    void ImportLoose(const std::string& path) {
+    void TakeLoose(const std::string& path) {
         const std::size_t nameStart = FileNameStart(path);
         const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart - 1);
-        if (!platform::FileExists(path)) return RefuseUnreadable(path, SystemError::Last(path).text);
-        // Both names as the folder spells them, whatever case the path was given in.
-        const map_names::FolderNames folderNames(folder);
+        const auto info = platform::StatFile(path);
+        if (!info) return RefuseUnreadable(path, SystemError::Last(path).text);
+        // Both names as the folder spells them, whatever case the path was given in; each folder
+        // is listed once however many of its files come.
+        const map_names::FolderNames& folderNames = m_folders.try_emplace(folder, folder).first->second;
         const std::string name = folderNames.Resolve(path.substr(nameStart));
         const std::string base = name.substr(0, name.size() - 4);
         const bool isIni = EndsWithIgnoringCase(name, ".ini");
         const std::string partnerName = folderNames.Resolve(base + (isIni ? ".bin" : ".ini"));
         if (!folderNames.Contains(partnerName))
             return Refuse(MapImporter::kMissingPartnerText, {path, partnerName});
-        const std::string key = LowerAscii(folder) + '/' + LowerAscii(base);
-        if (std::find(m_loosePairs.begin(), m_loosePairs.end(), key) != m_loosePairs.end()) return;
-        m_loosePairs.push_back(key);
+        if (!m_loosePairs.insert(LowerAscii(folder) + '/' + LowerAscii(base)).second) return;
         const std::string& iniName = isIni ? name : partnerName;
         const std::string& binName = isIni ? partnerName : name;
         const std::string mapName = iniName.substr(0, iniName.size() - 4);
         if (!IsWindowsFileName(mapName)) return Refuse(MapImporter::kInvalidNameText, {mapName});
         if (!ListShows(mapName)) return Refuse(MapImporter::kHiddenNameText, {mapName});
-        m_writer.Stage(mapName, {iniName, {}, platform::JoinPath(folder, iniName)},
-                       {binName, {}, platform::JoinPath(folder, binName)});
-        m_writer.PlaceStaged();
+        FoundPair pair{mapName, mapName, {}, {}};
+        const std::string* names[2] = {&iniName, &binName};
+        for (std::size_t i = 0; i < 2; ++i) {
+            PairFile& file = pair.files[i];
+            file.name = *names[i];
+            file.path = platform::JoinPath(folder, *names[i]);
+            const auto fileInfo = platform::StatFile(file.path);
+            if (!fileInfo) return RefuseUnreadable(file.path, SystemError::Last(file.path).text);
+            file.size = fileInfo->size;
+        }
+        m_pairs.push_back(std::move(pair));
     }
 
     struct ArchivePair {
@@ -91,14 +111,17 @@ private:
         std::string shownName;            // for messages
     };
 
-    void ImportArchive(const std::string& path) {
-        ZipFileSource source;
-        if (!platform::FileExists(path)) return RefuseUnreadable(path, SystemError::Last(path).text);
-        if (!source.Open(path)) return RefuseUnreadable(path, "it could not be opened");
-        const ZipDirectory directory = ReadZipDirectory(source);
-        if (!directory.ok) return Refuse(MapImporter::kBrokenArchiveText, {path, directory.problem});
+    void TakeArchive(const std::string& path) {
+        if (!platform::FileExists(path)) {
+            return RefuseUnreadable(path, SystemError::Last(path).text);
+        }
+        auto archive = std::make_unique<OpenArchive>();
+        if (!archive->source.Open(path)) return RefuseUnreadable(path, "it could not be opened");
+        archive->directory = ReadZipDirectory(archive->source);
+        if (!archive->directory.ok)
+            return Refuse(MapImporter::kBrokenArchiveText, {path, archive->directory.problem});
 
-        std::vector<ArchivePair> pairs = FindPairs(directory);
+        const std::vector<ArchivePair> pairs = FindPairs(archive->directory);
         if (pairs.empty()) return Refuse(MapImporter::kNoPairText, {path});
         std::map<std::string, int> landings;
         for (const ArchivePair& pair : pairs) {
@@ -108,9 +131,9 @@ private:
         for (const ArchivePair& pair : pairs) {
             const bool sameName =
                 pair.ambiguous || (pair.name && landings[map_names::Folded(*pair.name)] > 1);
-            ImportArchivePair(source, path, pair, sameName);
+            TakeArchivePair(archive->source, path, pair, sameName);
         }
-        m_writer.PlaceStaged();
+        m_archives.push_back(std::move(archive));
     }
 
     // Pairs in the order of their first member, matched by folder and base name without regard to case.
@@ -147,13 +170,9 @@ private:
         return pairs;
     }
 
-    static std::string ShownMemberName(const ZipMember& member) {
-        const auto decoded = zip_text::Decode(member.name, member.utf8);
-        return decoded ? platform::ToAnsiForDisplay(*decoded) : member.name;
-    }
-
-    void ImportArchivePair(ZipSource& source, const std::string& archive, const ArchivePair& pair,
-                           bool sameName) {
+    // What the directory tells is checked here, before any question; damage shows while writing.
+    void TakeArchivePair(ZipSource& source, const std::string& archive, const ArchivePair& pair,
+                         bool sameName) {
         const std::string& shown = pair.shownName;
         for (const ZipMember* member : {pair.ini, pair.bin}) {
             if (PointsOutside(member->name)) {
@@ -169,39 +188,24 @@ private:
             pair.bin->size > MapImporter::kPairSizeLimit - pair.ini->size) {
             return Refuse(MapImporter::kTooLargeText, {shown, archive});
         }
-        PairFile files[2];
+        FoundPair found{name, shown, archive, {}};
         const ZipMember* members[2] = {pair.ini, pair.bin};
-        for (int i = 0; i < 2; ++i) {
+        for (std::size_t i = 0; i < 2; ++i) {
             const ZipMember& member = *members[i];
-            const std::string memberName = ShownMemberName(member);
-            ZipExtraction extraction;
-            try {
-                extraction = ExtractZipMember(source, member, MapImporter::kPairSizeLimit);
-            } catch (const std::bad_alloc&) {
-                return Refuse(MapImporter::kNoMemoryText, {shown, archive});
+            if (const auto refused = RefuseZipMember(member, MapImporter::kPairSizeLimit)) {
+                return m_result.refusals.push_back(ExtractionRefusal(*refused, found, member));
             }
-            switch (extraction.status) {
-            case ZipExtraction::Extracted: break;
-            case ZipExtraction::Encrypted:
-                return Refuse(MapImporter::kEncryptedText, {shown, memberName, archive});
-            case ZipExtraction::UnsupportedMethod:
-                return Refuse(MapImporter::kUnsupportedMethodText,
-                              {shown, memberName, archive, extraction.problem});
-            case ZipExtraction::Link: return Refuse(MapImporter::kLinkText, {shown, memberName, archive});
-            case ZipExtraction::TooLarge: return Refuse(MapImporter::kTooLargeText, {shown, archive});
-            case ZipExtraction::Damaged:
-                return Refuse(MapImporter::kDamagedMemberText,
-                              {shown, memberName, archive, extraction.problem});
-            }
-            files[i].name = name + member.name.substr(member.name.size() - 4);
-            files[i].bytes = std::move(extraction.bytes);
+            found.files[i] = {
+                name + member.name.substr(member.name.size() - 4), {}, &source, &member, member.size};
         }
-        m_writer.Stage(name, files[0], files[1]);
+        m_pairs.push_back(std::move(found));
     }
 
     MapImporter::Result& m_result;
-    MapPairWriter m_writer;
-    std::vector<std::string> m_loosePairs;  // folder and base name of the loose pairs taken up
+    std::vector<FoundPair> m_pairs;
+    std::vector<std::unique_ptr<OpenArchive>> m_archives;
+    std::map<std::string, map_names::FolderNames> m_folders;  // loose files' folders, listed once each
+    std::set<std::string> m_loosePairs;  // folder and base name of the loose pairs taken up
 };
 
 }  // namespace
@@ -227,10 +231,40 @@ MapImporter::Result MapImporter::Import(const std::vector<std::string>& paths, c
         result.refusals.push_back(kNoMapsText);
         return result;
     }
-    Importer importer(mapDir, askReplace, result);
+    platform::FileLock lock;
+    std::optional<SystemError> unwritable;  // why nothing can be written: every pair says so
+    switch (lock.Acquire(platform::JoinPath(mapDir, MapImporter::kLockFileName), kBusyWaitMs)) {
+    case platform::FileLock::Result::Acquired: unwritable = RepairImport(mapDir); break;
+    case platform::FileLock::Result::Busy:
+        result.busy = true;
+        result.refusals.push_back(kBusyText);
+        return result;
+    case platform::FileLock::Result::Failed: unwritable = lock.Error(); break;
+    }
+    PairFinder finder(result);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (progress) progress(i, paths.size(), paths[i]);
-        importer.ImportPath(paths[i]);
+        finder.Take(paths[i]);
     }
+    if (unwritable) {
+        result.fileFailed = !finder.Pairs().empty();
+        for (const FoundPair& pair : finder.Pairs()) {
+            result.refusals.push_back(Text(kWriteFailedText, {pair.base, unwritable->text}));
+        }
+        return result;
+    }
+    PairWriter(mapDir, askReplace, result).Write(finder.Pairs());
     return result;
+}
+
+MapImporter::RepairResult MapImporter::Repair(const std::string& mapDir) {
+    if (mapDir.empty() || !import_files::HasRecord(mapDir)) return RepairResult::NothingToDo;
+    platform::FileLock lock;
+    switch (lock.Acquire(platform::JoinPath(mapDir, MapImporter::kLockFileName), 0)) {
+    case platform::FileLock::Result::Acquired: break;
+    case platform::FileLock::Result::Busy: return RepairResult::Busy;
+    case platform::FileLock::Result::Failed: return RepairResult::Failed;
+    }
+    if (!import_files::HasRecord(mapDir)) return RepairResult::NothingToDo;  // the holder finished meanwhile
+    return RepairImport(mapDir) ? RepairResult::Failed : RepairResult::Repaired;
 }

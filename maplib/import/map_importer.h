@@ -19,11 +19,16 @@ public:
         std::vector<std::string> importedBases;  // the pairs written or found identical, in input order
         std::vector<std::string> refusals;       // one clear message per refused file or map (names it)
         std::vector<std::string> keptBases;      // pairs the player chose to keep (answered No)
+        bool busy = false;                       // another import held the map folder: nothing done
         bool fileFailed = false;  // a file could not be read or written (a refusal says which and why)
     };
 
     // What one pair taken from an archive may inflate to; loose files have no limit.
-    static constexpr std::uint64_t kPairSizeLimit = std::uint64_t{256} << 20;
+    static constexpr std::uint64_t kPairSizeLimit = std::uint64_t{4} << 30;
+    // One import at a time writes to a map folder, under a lock on this file there (it stays);
+    // another waits this long for it.
+    static constexpr const char* kLockFileName = ".pellorin-import.lock";
+    static constexpr unsigned kBusyWaitMs = 3000;
 
     // The texts of the messages. %1, %2 and %3 stand for the names that Text fills in.
     static constexpr const char* kReplaceQuestionText =
@@ -54,9 +59,11 @@ public:
         "read.";
     static constexpr const char* kLinkText = "The map %1 was not imported: %2 in %3 is a link, not a file.";
     static constexpr const char* kTooLargeText =
-        "The map %1 was not imported from %2: it would unpack to more than 256 MiB.";
-    static constexpr const char* kNoMemoryText =
-        "The map %1 was not imported from %2: there is not enough memory to unpack it.";
+        "The map %1 was not imported from %2: it would unpack to more than 4 GiB.";
+    static constexpr const char* kNoSpaceText =
+        "The map %1 was not imported: it needs %2 MiB, and the disk of the map folder has %3 MiB free.";
+    static constexpr const char* kBusyText =
+        "Another import is writing to the map folder. Try again when it has finished.";
     static constexpr const char* kDamagedMemberText =
         "The map %1 was not imported: %2 in %3 is damaged (%4).";
     static constexpr const char* kWriteFailedText = "The map %1 could not be written to the map folder: %2";
@@ -67,6 +74,15 @@ public:
         return Text(kReplaceQuestionText, {mapName});
     }
 
+    // Repairs what an import cut short left first; busy (and nothing done) when another import
+    // holds the map folder for longer than kBusyWaitMs.
     static Result Import(const std::vector<std::string>& paths, const std::string& mapDir,
                          const ReplaceQuestion& askReplace, const Progress& progress = {});
+
+    // Puts right what an import cut short left in the map folder: every pair whole, the import's
+    // own files gone. Takes the folder's lock without waiting: Busy (and nothing done) when another
+    // import holds it, Failed when it cannot be taken (a read-only folder) or a file cannot be
+    // handled. Two look-ups when there is nothing to do.
+    enum class RepairResult { NothingToDo, Repaired, Busy, Failed };
+    static RepairResult Repair(const std::string& mapDir);
 };

@@ -99,10 +99,18 @@ std::string ResolveName(const std::string& dir, const std::string& name) {
     return exact;
 }
 
-FolderNames::FolderNames(const std::string& dir) {
+FolderNames::FolderNames(const std::string& dir) { Read(dir, nullptr); }
+
+FolderNames::FolderNames(const std::string& dir, const std::vector<std::string>& wanted) {
+    std::set<std::string> folded;
+    for (const std::string& name : wanted) folded.insert(Folded(name));
+    Read(dir, &folded);
+}
+
+void FolderNames::Read(const std::string& dir, const std::set<std::string>* wanted) {
     platform::FolderListing listing(dir, "");
     for (std::string name; listing.Next(name);) {
-        if (name != "." && name != "..") Add(name);
+        if (name != "." && name != ".." && (!wanted || wanted->count(Folded(name)))) Add(name);
     }
 }
 

@@ -57,16 +57,21 @@ std::vector<std::size_t> FindByCode(
 std::string ResolveName(const std::string& dir, const std::string& name);
 
 // The names in a folder, read once rather than once per file, matched as ResolveName matches
-// them: the exact name first, else one that differs only in case.
+// them: the exact name first, else one that differs only in case. Either every name of the folder
+// (a folder of downloads), or only those that match one of wanted once folded (the map folder,
+// whose size is the player's): memory then grows with the names asked for, not with the folder.
 class FolderNames {
 public:
     explicit FolderNames(const std::string& dir);
+    FolderNames(const std::string& dir, const std::vector<std::string>& wanted);
     void Add(const std::string& name);
     // The existing entry's name, or name itself when no entry matches.
     std::string Resolve(const std::string& name) const;
     bool Contains(const std::string& name) const { return m_exact.count(name) != 0; }
 
 private:
+    void Read(const std::string& dir, const std::set<std::string>* wanted);
+
     std::set<std::string> m_exact;
     std::map<std::string, std::string> m_folded;
 };

@@ -87,6 +87,9 @@ bool FlushFile(const std::string& path);
 // along) with the source's write time, and its data is on disk before this returns.
 bool CopyFileDurably(const std::string& source, const std::string& target,
                      WriteTarget mode = WriteTarget::Replace);
+// The same made new (WriteTarget::NewOnly), and without waiting for the disk: FlushFile, or
+// FlushFilesAtOnce for many, waits for it.
+bool CopyFileUnflushed(const std::string& source, const std::string& target);
 // Moves source over target durably: a rename, then a flush of the folder, outside Windows;
 // MoveFileEx with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH on Windows, which has no
 // folder flush.

@@ -126,19 +126,28 @@ bool CopyBytes(File& in, File& out) {
     }
 }
 
-}  // namespace
-
-bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
+// Copies source to target with the source's write time; the target stays open in out.
+bool CopyInto(const std::string& source, const std::string& target, WriteTarget mode, File& out) {
     File in = File::OpenForRead(source);
     if (!in.IsOpen()) return false;
     struct stat status;
     if (fstat(static_cast<int>(in.Native()), &status) != 0) return false;
-    File out = File::Create(target, mode);
+    out = File::Create(target, mode);
     if (!out.IsOpen()) return false;
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    if (!CopyBytes(in, out)) return false;
-    if (futimens(static_cast<int>(out.Native()), times) != 0) return false;
-    return out.Flush() && out.Close();
+    return CopyBytes(in, out) && futimens(static_cast<int>(out.Native()), times) == 0;
+}
+
+}  // namespace
+
+bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
+    File out;
+    return CopyInto(source, target, mode, out) && out.Flush() && out.Close();
+}
+
+bool CopyFileUnflushed(const std::string& source, const std::string& target) {
+    File out;
+    return CopyInto(source, target, WriteTarget::NewOnly, out) && out.Close();
 }
 
 bool MoveFileOverDurably(const std::string& source, const std::string& target) {

@@ -111,19 +111,28 @@ bool File::Flush() { return FlushFileBuffers(HandleOf(m_handle)) || Failed(); }
 
 bool File::CloseHandle(std::intptr_t handle) { return ::CloseHandle(HandleOf(handle)) != FALSE; }
 
-// CopyFileA keeps the write time; it also takes the read-only attribute along, which goes.
-// The source is opened first, as every file read is: a pipe or a device is refused by name, where
+namespace {
+
+// CopyFileA keeps the write time; it also takes the read-only attribute along, which goes. The
+// source is opened first, as every file read is: a pipe or a device is refused by name, where
 // CopyFileA would give Wine's FIFOs an invalid parameter.
-bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
+bool CopyWritable(const std::string& source, const std::string& target, WriteTarget mode) {
     if (!File::OpenForRead(source, File::Sharing::ReadersAndWriters).IsOpen()) return false;
     if (!CopyFileA(source.c_str(), target.c_str(), mode == WriteTarget::NewOnly)) return false;
     const DWORD attributes = GetFileAttributesA(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) &&
-        !SetFileAttributesA(target.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
-        return false;
-    }
-    return FlushFile(target);
+    return !(attributes & FILE_ATTRIBUTE_READONLY) ||
+           SetFileAttributesA(target.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+}
+
+}  // namespace
+
+bool CopyFileDurably(const std::string& source, const std::string& target, WriteTarget mode) {
+    return CopyWritable(source, target, mode) && FlushFile(target);
+}
+
+bool CopyFileUnflushed(const std::string& source, const std::string& target) {
+    return CopyWritable(source, target, WriteTarget::NewOnly);
 }
 
 bool MoveFileOverDurably(const std::string& source, const std::string& target) {

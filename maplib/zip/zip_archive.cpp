@@ -250,9 +250,38 @@ ZipExtraction Refused(ZipExtraction::Status status, std::string problem = {}) {
     return extraction;
 }
 
-// Inflates raw deflate data read from the source in blocks; exactly size bytes must come out of
-// exactly compressedSize bytes, ending the stream.
-bool Inflate(ZipSource& source, std::uint64_t offset, std::uint64_t compressedSize, std::string& out) {
+const std::size_t kBlockSize = 1 << 18;
+
+// Hands blocks to the sink, counting them against the declared size and computing their CRC-32.
+class CheckedSink {
+public:
+    CheckedSink(const ZipSink& sink, std::uint64_t size) : m_sink(sink), m_left(size) {}
+    bool Put(const char* data, std::size_t size) {
+        if (size > m_left) return false;  // more than the header declares: damaged
+        m_left -= size;
+        m_crc = static_cast<std::uint32_t>(
+            crc32(m_crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
+        if (size != 0 && !m_sink(data, size)) {
+            m_stopped = true;
+            return false;
+        }
+        return true;
+    }
+    bool Full() const { return m_left == 0; }
+    bool Stopped() const { return m_stopped; }
+    std::uint32_t Crc() const { return m_crc; }
+
+private:
+    const ZipSink& m_sink;
+    std::uint64_t m_left;
+    std::uint32_t m_crc = static_cast<std::uint32_t>(crc32(0, Z_NULL, 0));
+    bool m_stopped = false;
+};
+
+// Inflates raw deflate data read from the source in blocks; exactly the declared size must come
+// out of exactly compressedSize bytes, ending the stream. A stream that runs on past the size
+// shows itself by one byte more, which no sink receives.
+bool Inflate(ZipSource& source, std::uint64_t offset, std::uint64_t compressedSize, CheckedSink& out) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
     struct End {
@@ -260,8 +289,8 @@ bool Inflate(ZipSource& source, std::uint64_t offset, std::uint64_t compressedSi
         ~End() { inflateEnd(&stream); }
     } end{stream};
     std::string input;
+    std::string output(kBlockSize, '\0');
     std::uint64_t done = 0;
-    std::size_t produced = 0;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
         if (stream.avail_in == 0) {
@@ -272,17 +301,25 @@ bool Inflate(ZipSource& source, std::uint64_t offset, std::uint64_t compressedSi
             stream.next_in = reinterpret_cast<Bytef*>(&input[0]);
             stream.avail_in = static_cast<uInt>(input.size());
         }
-        const std::size_t room = std::min<std::size_t>(out.size() - produced, 1 << 20);
-        // One spare byte at the end lets a stream that runs on past the size show itself.
-        unsigned char spare;
-        stream.next_out = room != 0 ? reinterpret_cast<Bytef*>(&out[produced]) : &spare;
-        stream.avail_out = room != 0 ? static_cast<uInt>(room) : 1;
+        stream.next_out = reinterpret_cast<Bytef*>(&output[0]);
+        stream.avail_out = static_cast<uInt>(output.size());
         status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) return false;
-        if (room == 0 && stream.avail_out == 0) return false;
-        if (room != 0) produced += room - stream.avail_out;
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) return false;
+        if (!out.Put(output.data(), output.size() - stream.avail_out)) return false;
     }
-    return produced == out.size() && done == compressedSize && stream.avail_in == 0;
+    return out.Full() && done == compressedSize && stream.avail_in == 0;
+}
+
+// Stored data, read in blocks.
+bool Copy(ZipSource& source, std::uint64_t offset, std::uint64_t size, CheckedSink& out) {
+    std::string block;
+    for (std::uint64_t done = 0; done < size;) {
+        const std::uint64_t length = std::min<std::uint64_t>(size - done, kBlockSize);
+        if (!ReadBlock(source, offset + done, length, block) || !out.Put(block.data(), block.size()))
+            return false;
+        done += length;
+    }
+    return true;
 }
 
 // The data descriptor after a streamed member: with or without its signature, 32- or 64-bit sizes.
@@ -352,13 +389,19 @@ ZipDirectory ReadZipDirectory(ZipSource& source) {
     return directory;
 }
 
-ZipExtraction ExtractZipMember(ZipSource& source, const ZipMember& member, std::uint64_t sizeLimit) {
+std::optional<ZipExtraction> RefuseZipMember(const ZipMember& member, std::uint64_t sizeLimit) {
     if (member.IsLink()) return Refused(ZipExtraction::Link);
     if (member.IsEncrypted()) return Refused(ZipExtraction::Encrypted);
     if (member.method != kMethodStored && member.method != kMethodDeflate) {
         return Refused(ZipExtraction::UnsupportedMethod, MethodName(member.method));
     }
     if (member.size > sizeLimit) return Refused(ZipExtraction::TooLarge);
+    return std::nullopt;
+}
+
+ZipExtraction ExtractZipMember(ZipSource& source, const ZipMember& member, std::uint64_t sizeLimit,
+                               const ZipSink& sink) {
+    if (auto refused = RefuseZipMember(member, sizeLimit)) return std::move(*refused);
 
     std::string header;
     if (!ReadBlock(source, member.localHeaderOffset, kLocalSize, header)) {
@@ -398,35 +441,40 @@ ZipExtraction ExtractZipMember(ZipSource& source, const ZipMember& member, std::
     if (dataOffset > source.Size() || member.compressedSize > source.Size() - dataOffset) {
         return Refused(ZipExtraction::Damaged, "its data runs past the end of the file");
     }
-    ZipExtraction extraction;
+    CheckedSink out(sink, member.size);
     if (member.method == kMethodStored) {
         if (member.compressedSize != member.size)
             return Refused(ZipExtraction::Damaged, "its sizes disagree");
-        if (!ReadBlock(source, dataOffset, member.size, extraction.bytes)) {
+        if (!Copy(source, dataOffset, member.size, out)) {
+            if (out.Stopped()) return Refused(ZipExtraction::Stopped);
             return Refused(ZipExtraction::Damaged, "its data could not be read");
         }
     } else {
         if (member.size / kDeflateMaxRatio > member.compressedSize) {
             return Refused(ZipExtraction::Damaged, "its sizes disagree");
         }
-        extraction.bytes.assign(static_cast<std::size_t>(member.size), '\0');
-        if (!Inflate(source, dataOffset, member.compressedSize, extraction.bytes)) {
+        if (!Inflate(source, dataOffset, member.compressedSize, out)) {
+            if (out.Stopped()) return Refused(ZipExtraction::Stopped);
             return Refused(ZipExtraction::Damaged,
                            "its compressed data is damaged or does not match its size");
         }
     }
-    std::uint32_t computed = static_cast<std::uint32_t>(crc32(0, Z_NULL, 0));
-    for (std::size_t done = 0; done < extraction.bytes.size();) {
-        const std::size_t block = std::min<std::size_t>(extraction.bytes.size() - done, 1 << 30);
-        computed = static_cast<std::uint32_t>(
-            crc32(computed, reinterpret_cast<const Bytef*>(extraction.bytes.data() + done),
-                  static_cast<uInt>(block)));
-        done += block;
-    }
-    if (computed != member.crc) return Refused(ZipExtraction::Damaged, "its CRC-32 does not match its data");
+    if (out.Crc() != member.crc) return Refused(ZipExtraction::Damaged, "its CRC-32 does not match its data");
     if (streamed && !DescriptorMatches(source, dataOffset + member.compressedSize, member)) {
         return Refused(ZipExtraction::Damaged, "its data descriptor does not match the archive's directory");
     }
+    ZipExtraction extraction;
     extraction.status = ZipExtraction::Extracted;
+    return extraction;
+}
+
+ZipExtraction ExtractZipMember(ZipSource& source, const ZipMember& member, std::uint64_t sizeLimit) {
+    std::string bytes;
+    ZipExtraction extraction =
+        ExtractZipMember(source, member, sizeLimit, [&](const char* data, std::size_t size) {
+            bytes.append(data, size);
+            return true;
+        });
+    if (extraction.status == ZipExtraction::Extracted) extraction.bytes = std::move(bytes);
     return extraction;
 }

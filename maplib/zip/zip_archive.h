@@ -3,6 +3,8 @@
 // before it is used; zlib inflates and computes the CRC-32.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,23 @@ struct ZipDirectory {
 ZipDirectory ReadZipDirectory(ZipSource& source);
 
 struct ZipExtraction {
-    enum Status { Extracted, Encrypted, UnsupportedMethod, Link, TooLarge, Damaged };
+    // Stopped: the sink asked to stop (its own failure).
+    enum Status { Extracted, Encrypted, UnsupportedMethod, Link, TooLarge, Damaged, Stopped };
     Status status = Damaged;
     std::string problem;  // Damaged: what is wrong, as a phrase; UnsupportedMethod: the method's name
-    std::string bytes;    // Extracted: exactly member.size bytes whose CRC-32 is member.crc
+    std::string bytes;    // Extracted into memory: exactly member.size bytes whose CRC-32 is member.crc
 };
 
-// Extracts one member, refusing it before inflating when its size is above sizeLimit.
+// Takes a member's bytes in order as they are unpacked, never more than its declared size in
+// all; false stops the extraction. Bytes handed over before a Damaged outcome are not to be kept.
+using ZipSink = std::function<bool(const char* data, std::size_t size)>;
+
+// What refuses a member from the directory alone (a link, encryption, a method zlib cannot
+// inflate, a size above sizeLimit); nothing when it may be extracted.
+std::optional<ZipExtraction> RefuseZipMember(const ZipMember& member, std::uint64_t sizeLimit);
+// Extracts one member into the sink in blocks, refusing it before inflating when
+// RefuseZipMember does; Extracted once exactly its size came out with its CRC-32.
+ZipExtraction ExtractZipMember(ZipSource& source, const ZipMember& member, std::uint64_t sizeLimit,
+                               const ZipSink& sink);
+// The same into memory (bytes), for small members.
 ZipExtraction ExtractZipMember(ZipSource& source, const ZipMember& member, std::uint64_t sizeLimit);

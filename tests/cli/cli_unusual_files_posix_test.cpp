@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "maplib/import/map_importer.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace {
@@ -123,7 +124,8 @@ TEST_F(UnusualFiles, AFifoToImportIsRefusedByName) {
     EXPECT_NE(run.exitCode, -1) << "the import waited for a writer of the FIFO";
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find(zip), std::string::npos) << run.err;
-    EXPECT_EQ(FolderNames(m_maps), std::vector<std::string>{});
+    // Only the import's lock, which stays once made.
+    EXPECT_EQ(FolderNames(m_maps), std::vector<std::string>{MapImporter::kLockFileName});
 }
 
 // The settings file a FIFO, a link to an endless device (/dev/zero), or larger than any settings

@@ -3,6 +3,7 @@
 // shows them with the first one selected so that OK installs it; refusals come in one box.
 #include <algorithm>
 
+#include "maplib/import/map_importer.h"
 #include "tests/e2e/harness/remote_drop.h"
 #include "tests/e2e/harness/wait.h"
 #include "tests/e2e/harness/window_query.h"
@@ -39,11 +40,11 @@ protected:
         return {Download(map.base + ".ini", map.iniBytes), Download(map.base + ".bin", map.binBytes)};
     }
 
-    // The names in the map folder, lower-cased and sorted.
+    // The names in the map folder but the lock of imports (which stays), lower-cased and sorted.
     std::vector<std::string> MapFolderNames() const {
         std::vector<std::string> names;
         for (std::string name : ListFolder(m_mapDir, "*")) {
-            if (name == "." || name == "..") continue;
+            if (name == "." || name == ".." || name == MapImporter::kLockFileName) continue;
             CharLowerBuffA(name.data(), static_cast<DWORD>(name.size()));
             names.push_back(name);
         }
@@ -196,6 +197,31 @@ TEST_F(Import, NamesThatClimbOutOfTheArchiveNeverLeaveTheMapFolder) {
     // The archive's sound pair still comes in; nothing else does.
     ExpectImportedAndSelected(good);
     EXPECT_EQ(MapFolderNames(), NamesOfPairs(m_maps));
+}
+
+// An import stopped while it replaced a map: the earlier files wait aside, the new ones under
+// their staged names, and the record names them. The next start puts the earlier map back before
+// the list is filled, and removes the rest.
+TEST_F(Import, AnImportCutShortIsPutRightAtTheNextStart) {
+    const MapFiles old = MakeMap("MARSH01", "Fen of Sorrows");
+    AddMaps({old});
+    AddStandardMaps(2);
+    StoreFolders();
+    const std::string record = m_mapDir + "\\.pellorin-import-record";
+    std::string text = "Pellorin import record 1\nplacing\n";
+    for (const char* extension : {".ini", ".bin"}) {
+        const std::string target = old.base + extension;
+        const std::string aside = target + ".5eed5eed5eed5eed.pellorin-kept";
+        const std::string staged = target + ".0123456789abcdef.pellorin-import";
+        ASSERT_TRUE(MoveFileA((m_mapDir + "\\" + target).c_str(), (m_mapDir + "\\" + aside).c_str()));
+        ASSERT_TRUE(WriteFileBytes(m_mapDir + "\\" + staged, "new bytes"));
+        text += target + "\t" + staged + "\t" + aside + "\t9\t1\n";
+    }
+    ASSERT_TRUE(WriteFileBytes(record, text));
+    Launch();
+    EXPECT_TRUE(WaitUntil([&] { return ListCount() == 3; })) << "the map set aside is not listed";
+    ExpectInMapFolder(old);
+    EXPECT_EQ(MapFolderNames(), NamesOfPairs(m_maps)) << "something of the import stayed";
 }
 
 TEST_F(Import, AMapOfTheSameNameIsReplacedOnlyWhenThePlayerSaysYes) {

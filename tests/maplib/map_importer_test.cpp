@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "maplib/import/import_record.h"
 #include "maplib/import/map_importer.h"
 #include "maplib/platform/platform.h"
 #include "tests/maplib/test_support.h"
@@ -49,13 +50,14 @@ protected:
         });
     }
 
-    // The map folder holds exactly these files, names in their own case and in the ANSI code page
+    // The map folder holds exactly these files (and the lock of imports, which stays), names in
+    // their own case and in the ANSI code page
     // (as the system's own listing gives them; the standard library's lists UTF-8 on Windows).
     void ExpectMapFolder(const Files& files) {
         std::vector<std::string> names;
         platform::FolderListing listing(MapDir(), "");
         for (std::string name; listing.Next(name);) {
-            if (name != "." && name != "..") names.push_back(name);
+            if (name != "." && name != ".." && name != MapImporter::kLockFileName) names.push_back(name);
         }
         std::sort(names.begin(), names.end());
         std::vector<std::string> expected;
@@ -217,15 +219,15 @@ TEST_F(ImporterTest, ImportsThePairsOfAnArchive) {
           "be read.",
           "The map link was not imported: link.bin in %Z is a link, not a file.",
           "The map crc was not imported: crc.ini in %Z is damaged (its CRC-32 does not match its data)."}},
-        {"a pair declared above 256 MiB is refused before inflating",
-         {With(Entry("big.ini", Ini("b")), [](ZipEntrySpec& e) { e.size = 200u << 20; }),
-          With(Entry("big.bin", Bin("b")), [](ZipEntrySpec& e) { e.size = 57u << 20; })},
+        {"a pair declared above 4 GiB is refused before inflating",
+         {With(Entry("big.ini", Ini("b")), [](ZipEntrySpec& e) { e.size = std::uint64_t{3} << 30; }),
+          With(Entry("big.bin", Bin("b")), [](ZipEntrySpec& e) { e.size = std::uint64_t{3} << 29; })},
          {},
          {},
-         {"The map big was not imported from %Z: it would unpack to more than 256 MiB."}},
-        {"a pair of exactly 256 MiB declared is inflated and found damaged",
-         {With(Entry("edge.ini", Ini("e")), [](ZipEntrySpec& e) { e.size = 128u << 20; }),
-          With(Entry("edge.bin", Bin("e")), [](ZipEntrySpec& e) { e.size = 128u << 20; })},
+         {"The map big was not imported from %Z: it would unpack to more than 4 GiB."}},
+        {"a pair declared larger than its data can inflate to is found damaged",
+         {With(Entry("edge.ini", Ini("e")), [](ZipEntrySpec& e) { e.size = 1u << 20; }),
+          With(Entry("edge.bin", Bin("e")), [](ZipEntrySpec& e) { e.size = 1u << 20; })},
          {},
          {},
          {MapImporter::Text(MapImporter::kDamagedMemberText,

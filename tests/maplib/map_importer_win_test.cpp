@@ -29,7 +29,8 @@ TEST(ImporterWinTest, AMapFileHeldOpenIsNotReplacedAndNothingIsLeft) {
                   std::vector<std::string>{MapImporter::Text(MapImporter::kWriteFailedText,
                                                              {"dune", SystemText(ERROR_SHARING_VIOLATION)})});
         EXPECT_TRUE(result.importedBases.empty());
-        EXPECT_EQ(FolderNames(maps.path()), (std::vector<std::string>{"dune.bin", "dune.ini"}));
+        EXPECT_EQ(FolderNames(maps.path()),
+                  (std::vector<std::string>{MapImporter::kLockFileName, "dune.bin", "dune.ini"}));
         EXPECT_EQ(ReadFile(maps / "dune.ini"), "[Basic]\r\nName=Old\r\n");
         EXPECT_EQ(ReadFile(maps / "dune.bin"), "old bin");
     }
