@@ -2,6 +2,7 @@
 // with --install, and the refusals of an unknown, an ambiguous or a badly named map.
 #include <nlohmann/json.hpp>
 
+#include "maplib/import/map_importer.h"
 #include "maplib/platform/platform.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fetch/nginx_server.h"
@@ -36,7 +37,8 @@ TEST_F(GetCommand, GetsAMapByNameThenAnotherByCodeAndInstallsIt) {
     EXPECT_EQ(byName.out,
               "Got RIVERS1 (" + m_codes["RIVERS1"] + ") from " + url + "index.json\nImported RIVERS1\n");
     EXPECT_EQ(ReadFile(m_maps + "/RIVERS1.bin"), BinBytes(m_rivers));
-    EXPECT_EQ(FolderNames(m_maps), (std::vector<std::string>{"rivers1.bin", "rivers1.ini"}));
+    EXPECT_EQ(FolderNames(m_maps),
+              (std::vector<std::string>{MapImporter::kLockFileName, "rivers1.bin", "rivers1.ini"}));
 
     const CliRun byCode = RunCli({"get", m_codes["desert_v1.0"], "--from", url + "index.json", "--install"});
     EXPECT_EQ(byCode.exitCode, 0) << byCode.err;

@@ -6,6 +6,7 @@
 #include "maplib/codes/map_code.h"
 #include "maplib/fetch/index_lookup.h"
 #include "maplib/fetch/map_fetcher.h"
+#include "maplib/import/map_importer.h"
 #include "maplib/index/index_writer.h"
 #include "maplib/index/publisher.h"
 #include "maplib/platform/platform.h"
@@ -62,7 +63,8 @@ protected:
     void ExpectFetched() {
         EXPECT_EQ(ReadFile(target / "canyon.ini"), kIni);
         EXPECT_EQ(ReadFile(target / "canyon.bin"), kBin);
-        EXPECT_EQ(FolderNames(target.path()), (std::vector<std::string>{"canyon.bin", "canyon.ini"}));
+        EXPECT_EQ(FolderNames(target.path()),
+                  (std::vector<std::string>{MapImporter::kLockFileName, "canyon.bin", "canyon.ini"}));
     }
 
     TempDir maps, site, mirror, target;
