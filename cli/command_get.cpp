@@ -57,12 +57,10 @@ int RunGet(const std::string& wanted, const std::string& from, bool install, Rep
     }
 
     const map_index::Entry& map = lookup.maps.front();
-    auto progress = std::make_unique<Progress>("Downloading " + OneLine(map.name) + ", bytes");
+    auto progress = std::make_unique<Progress>("Downloading " + OneLine(map.name));
     ReplaceAnswer answer(choice, *progress);
     fetch::FetchOptions options;
-    options.progress = [&](std::uint64_t done, std::uint64_t total) {
-        progress->Update(static_cast<std::size_t>(done), static_cast<std::size_t>(total));
-    };
+    options.progress = [&](std::uint64_t done, std::uint64_t total) { progress->UpdateBytes(done, total); };
     const fetch::FetchResult result = fetch::FetchMap(
         map, lookup.places, folders.mapDir, [&](const std::string& name) { return answer(name); }, options);
     progress.reset();

@@ -52,6 +52,30 @@ TEST_F(GetCommand, GetsAMapByNameThenAnotherByCodeAndInstallsIt) {
               "Got RIVERS1 (" + m_codes["RIVERS1"] + ") from " + url + "index.json\nImported RIVERS1\n");
 }
 
+// The download's bytes of the pair's total on a terminal, taken away at the end; never in a pipe.
+TEST_F(GetCommand, ShowsTheBytesOnATerminalAndNeverWhenPiped) {
+    ASSERT_TRUE(m_nginx.running());
+    const std::size_t total = IniBytes(m_rivers).size() + BinBytes(m_rivers).size();
+    ASSERT_LT(total, 1024u);  // shown in bytes
+    for (const auto& [name, options, shows] : ProgressPlaces()) {
+        SCOPED_TRACE(name);
+        EmptyFolder(m_maps);
+        const CliRun run = RunCli({"get", "RIVERS1", "--from", m_nginx.Url("/maps/")}, options);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadFile(m_maps + "/RIVERS1.bin"), BinBytes(m_rivers));
+        if (!shows) {
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        const std::size_t line = run.err.find("Downloading RIVERS1: ");
+        ASSERT_NE(line, std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(" B of " + std::to_string(total) + " B", line), std::string::npos) << run.err;
+        // Cleared: the last line is blanks, back at its start.
+        const std::size_t last = run.err.find_last_not_of(" \r\n");
+        EXPECT_LT(last, run.err.rfind('\r')) << run.err;
+    }
+}
+
 TEST_F(GetCommand, RefusesAnUnknownAnAmbiguousOrABadlyNamedIndex) {
     ASSERT_TRUE(m_nginx.running());
     const std::string url = m_nginx.Url("/maps/");
