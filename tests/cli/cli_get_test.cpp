@@ -76,6 +76,52 @@ TEST_F(GetCommand, ShowsTheBytesOnATerminalAndNeverWhenPiped) {
     }
 }
 
+// --code: the text is a code, never a name, from an index and from the sources. The index names
+// the desert map by the rivers map's code: by name that map is got, by code the rivers map.
+TEST_F(GetCommand, ByCodeOnlyWithCode) {
+    ASSERT_TRUE(m_nginx.running());
+    const std::string url = m_nginx.Url("/maps/");
+    const std::string code = m_codes["RIVERS1"];
+    auto index = nlohmann::ordered_json::parse(ReadFile(m_root / "site/index.json").value_or("null"));
+    for (nlohmann::ordered_json& map : index["maps"]) {
+        if (map["name"] == "desert_v1.0") map["name"] = code;
+    }
+    WriteFile(m_root / "site/index.json", index.dump());
+    std::string lowerCode = code;
+    for (char& c : lowerCode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    const CliRun byName = RunCli({"get", code, "--from", url});
+    EXPECT_EQ(byName.exitCode, 0) << byName.err;
+    EXPECT_EQ(Lines(byName.out).rfind("Got " + code + " (" + m_codes["desert_v1.0"] + ")", 0), 0u)
+        << byName.out;
+    EXPECT_EQ(ReadFile(m_maps + "/" + code + ".bin"), BinBytes(m_desert));
+
+    EmptyFolder(m_maps);
+    const CliRun byCode = RunCli({"get", "--code", lowerCode, "--from", url});
+    EXPECT_EQ(byCode.exitCode, 0) << byCode.err;
+    EXPECT_EQ(byCode.out, "Got RIVERS1 (" + code + ") from " + url + "index.json\nImported RIVERS1\n");
+    EXPECT_EQ(ReadFile(m_maps + "/RIVERS1.bin"), BinBytes(m_rivers));
+
+    EmptyFolder(m_maps);
+    const CliRun noCode = RunCli({"get", "--code", "rivers1", "--from", url});
+    EXPECT_EQ(noCode.exitCode, 2);
+    EXPECT_EQ(noCode.err,
+              "pellorin-cli: \"rivers1\" is no map code: ten letters and digits with a dash after the fifth, "
+              "such as F2P6V-6M95G\n");
+    const CliRun unknown = RunCli({"get", "--code", "ZZZZZ-ZZZZZ", "--from", url});
+    EXPECT_EQ(unknown.exitCode, 3);
+    EXPECT_EQ(unknown.err, "pellorin-cli: no map in " + url + "index.json has the code ZZZZZ-ZZZZZ\n");
+    EXPECT_EQ(FolderNames(m_maps), std::vector<std::string>{});
+
+    EXPECT_EQ(RunCli({"sources", "add", url}).exitCode, 0);
+    const CliRun fromSources = RunCli({"get", "--code", code});
+    EXPECT_EQ(fromSources.exitCode, 0) << fromSources.err;
+    EXPECT_EQ(fromSources.out, "Got RIVERS1 (" + code + ") from the sources\nImported RIVERS1\n");
+    const CliRun nameFromSources = RunCli({"get", lowerCode, "--keep"});
+    EXPECT_EQ(Lines(nameFromSources.out).rfind("Got " + code + " (" + m_codes["desert_v1.0"] + ")", 0), 0u)
+        << nameFromSources.out;
+}
+
 TEST_F(GetCommand, RefusesAnUnknownAnAmbiguousOrABadlyNamedIndex) {
     ASSERT_TRUE(m_nginx.running());
     const std::string url = m_nginx.Url("/maps/");
