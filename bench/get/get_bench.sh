@@ -6,18 +6,9 @@
 # Usage: bench/get/get_bench.sh [build folder, default build/native] [runs, default 5]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/tests/fetch/nginx_loopback.sh"
 build=${1:-$root/build/native}
 runs=${2:-5}
-cli=$build/cli/pellorin-cli
-work=$(mktemp -d)
-nginx_pid=
-cleanup() {
-  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1 XDG_CONFIG_HOME="$work/config"
+. "$root/bench/nginx_bench_frame.sh"
 
 mkdir -p "$work/friend" "$work/maps" "$work/curl"
 printf '[Basic]\r\nName=Benchmark of 400 MiB\r\n' >"$work/friend/big.ini"
@@ -30,7 +21,6 @@ start_nginx "$work/nginx" "$port" "    listen 127.0.0.1:$port; location /site/ {
 ini=$(sha256sum "$work/friend/big.ini" | cut -c1-64)
 bin=$(sha256sum "$work/friend/big.bin" | cut -c1-64)
 
-now() { date +%s.%N; }
 get_times= curl_times=
 for run in $(seq "$runs"); do
   rm -f "$work/maps/big.ini" "$work/maps/big.bin"
@@ -52,6 +42,5 @@ for run in $(seq "$runs"); do
   printf 'run %s: get %.3f s, curl -o and sha256sum %.3f s\n' "$run" "$got" "$curled"
   get_times="$get_times $got" curl_times="$curl_times $curled"
 done
-median() { printf '%s\n' $1 | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 g=$(median "$get_times") c=$(median "$curl_times")
 printf 'median: get %.3f s against %.3f s: %.2f (goal 1.3)\n' "$g" "$c" "$(awk "BEGIN { print $g / $c }")"
