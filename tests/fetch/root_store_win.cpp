@@ -1,6 +1,7 @@
 // root_store add|remove|has CA.pem: puts a certificate authority of a test into the current user's
 // Root store of the system (as a user who trusts it would), takes it out again, or says whether it
-// is there (exit code 0 when it is, 1 when not, 2 on an error).
+// is there (exit code 0 when it is, 1 when not, 2 on an error). Windows asks the user to confirm
+// an authority added to this store; Wine adds it without asking, so the tests run it there.
 #include <windows.h>
 #include <wincrypt.h>
 
