@@ -2,7 +2,12 @@
 // with --install, and the refusals of an unknown, an ambiguous or a badly named map.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <memory>
+
+#include "maplib/codes/map_code.h"
 #include "maplib/import/map_importer.h"
+#include "maplib/index/index_writer.h"
 #include "maplib/platform/platform.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fetch/nginx_server.h"
@@ -194,6 +199,64 @@ TEST_F(GetCommand, SourcesAreSearchedAndGotFromWithoutNamingThem) {
     EXPECT_EQ(RunCli({"sources", "remove", url}).exitCode, 3);
     EXPECT_EQ(RunCli({"sources"}).out, closed + "\n");
     EXPECT_EQ(FolderNames(m_maps + "/.pellorin-sources"), std::vector<std::string>{});  // its copy went too
+}
+
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A search answers alike from a new copy, from the copy found unchanged and from the copy that
+// answers offline, whether it matches fewer maps than it keeps from the copy's first read or more.
+TEST_F(CliTest, SearchAnswersAlikeFromEachKindOfCopy) {
+    const std::size_t packSize = 1200;
+    std::vector<map_index::Entry> entries;
+    for (std::size_t i = 0; i <= packSize; ++i) {
+        platform::Sha256Digest digest{};
+        digest[0] = static_cast<std::uint8_t>(i & 0xFF);
+        digest[1] = static_cast<std::uint8_t>(i >> 8);
+        const std::string n = std::to_string(i);
+        map_index::Entry entry{codes::CodeOf(digest),
+                               codes::HexOf(digest),
+                               i == packSize ? "lone" : "pack" + n,
+                               i == packSize ? "Lone Peak" : "Pack map " + n,
+                               {10, codes::HexOf(digest)},
+                               {20, codes::HexOf(digest)}};
+        entries.push_back(entry);
+    }
+    MakeFolder(m_root / "site");
+    WriteFile(m_root / "site/index.json", map_index::IndexText(entries, {}));
+    auto nginx = std::make_unique<NginxServer>(
+        std::vector<std::pair<std::string, std::string>>{{"/maps/", m_root / "site"}});
+    ASSERT_TRUE(nginx->running());
+    SetFolders();
+    EXPECT_EQ(RunCli({"sources", "add", nginx->Url("/maps/")}).exitCode, 0);
+
+    struct Search {
+        const char* text;
+        std::size_t lines;
+    };
+    const Search searches[] = {{"lone", 1}, {"PACK MAP", packSize}};
+    for (const Search& search : searches) {
+        SCOPED_TRACE(search.text);
+        const CliRun fetched = RunCli({"search", search.text});
+        EXPECT_EQ(fetched.exitCode, 0) << fetched.err;
+        EXPECT_EQ(LineCount(fetched.out), search.lines);
+        const CliRun unchanged = RunCli({"search", search.text});
+        EXPECT_EQ(unchanged.exitCode, 0) << unchanged.err;
+        EXPECT_EQ(unchanged.out, fetched.out);
+    }
+    const CliRun online = RunCli({"search", "PACK MAP"});
+    nginx.reset();
+    for (const Search& search : searches) {
+        SCOPED_TRACE(search.text);
+        const CliRun offline = RunCli({"search", search.text});
+        EXPECT_EQ(offline.exitCode, 0);
+        EXPECT_NE(offline.err.find("ago answers"), std::string::npos) << offline.err;
+        EXPECT_EQ(LineCount(offline.out), search.lines);
+        if (search.lines == packSize) {
+            EXPECT_EQ(offline.out, online.out);
+        }
+    }
 }
 
 }  // namespace
