@@ -58,11 +58,11 @@ bool ReadEntry(const std::string& line, Entry& entry) {
     std::string_view f[kEntryFields];
     std::size_t start = 0;
     for (std::size_t i = 0; i < kEntryFields; ++i) {
+        const bool last = i == kEntryFields - 1;
         const std::size_t end = line.find('\t', start);
-        if ((end == std::string::npos) != (i == kEntryFields - 1)) return false;  // not 8 fields
-        f[i] =
-            std::string_view(line).substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end + 1;
+        if ((end == std::string::npos) != last) return false;  // not 8 fields
+        f[i] = std::string_view(line).substr(start, last ? std::string::npos : end - start);
+        if (!last) start = end + 1;
     }
     entry.code.assign(f[0]);
     entry.fingerprint.assign(f[1]);
