@@ -8,6 +8,7 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -107,7 +108,9 @@ private:
 
     // One line on stderr for each request, unless --quiet.
     void Log(const std::string& what, unsigned status) {
-        if (!IsQuiet()) Report(kExitDone, m_peer + " " + what + " " + std::to_string(status));
+        if (IsQuiet()) return;
+        Report(kExitDone, m_peer + " " + what + " " + std::to_string(status));
+        std::fflush(stderr);  // a redirected stderr may be buffered (Windows)
     }
 
     template <class Body>
