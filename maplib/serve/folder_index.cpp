@@ -7,17 +7,10 @@ namespace serve {
 
 namespace {
 
-// The map as last read, when its files are where and as they were then.
-const ServedMap* Unchanged(const std::map<std::string, ServedMap>& known,
-                           const map_index::PublishedMap& map) {
-    const auto found = known.find(map.name);
-    if (found == known.end()) return nullptr;
-    const ServedMap& last = found->second;
-    if (last.iniPath != map.iniPath || last.binPath != map.binPath || last.made.entry.title != map.title)
-        return nullptr;
-    if (platform::StampOf(map.iniPath) != last.made.ini || platform::StampOf(map.binPath) != last.made.bin)
-        return nullptr;
-    return &last;
+// Whether the map's files are where and as they were when it was last read.
+bool Unchanged(const ServedMap& last, const map_index::PublishedMap& map) {
+    return last.iniPath == map.iniPath && last.binPath == map.binPath && last.made.entry.title == map.title &&
+           platform::StampOf(map.iniPath) == last.made.ini && platform::StampOf(map.binPath) == last.made.bin;
 }
 
 ServedMap Read(const map_index::PublishedMap& map) {
@@ -32,28 +25,43 @@ ServedMap Read(const map_index::PublishedMap& map) {
 
 FolderIndex::Made FolderIndex::Refresh(const std::vector<map_index::PublishedMap>& maps) {
     std::map<std::string, ServedMap> now;
-    std::vector<ServedMap> listed;
+    std::vector<const ServedMap*> listed;  // in the maps' order
     std::set<std::string> refusals;
     map_index::ListedCodes codes;
+    bool same = m_index != nullptr;  // the same maps, none read again, in the same order
+    std::vector<std::string> order;
+    order.reserve(maps.size());
     for (const map_index::PublishedMap& map : maps) {
         try {
-            const ServedMap* last = Unchanged(m_known, map);
-            ServedMap served = last ? *last : Read(map);
-            codes.Claim(served.made.entry);
-            listed.push_back(served);
-            now.emplace(map.name, std::move(served));
+            const auto last = m_known.find(map.name);
+            if (last != m_known.end() && Unchanged(last->second, map)) {
+                auto kept = m_known.extract(last);
+                codes.Claim(kept.mapped().made.entry);
+                listed.push_back(&now.insert(std::move(kept)).position->second);
+            } else {
+                same = false;
+                ServedMap read = Read(map);
+                codes.Claim(read.made.entry);
+                listed.push_back(&now.emplace(map.name, std::move(read)).first->second);
+            }
+            same = same && order.size() < m_order.size() && m_order[order.size()] == map.name;
+            order.push_back(map.name);
         } catch (const map_index::EntryRefusal& refusal) {
             refusals.insert(refusal.message);
         } catch (const std::runtime_error& error) {  // a file that cannot be read, or hashing that fails
             refusals.insert(map.name + ": " + error.what());
         }
     }
+    // An unchanged folder keeps its index: its text and ETag are not made again.
+    if (!same || order.size() != m_order.size())
+        m_index = std::make_shared<const ServedIndex>(ServedIndexOf(listed));
     Made made;
-    made.index = std::make_shared<const ServedIndex>(ServedIndexOf(listed));
+    made.index = m_index;
     for (const std::string& refusal : refusals) {
         if (m_refusals.count(refusal) == 0) made.newRefusals.push_back(refusal);
     }
     m_known = std::move(now);
+    m_order = std::move(order);
     m_refusals = std::move(refusals);
     return made;
 }

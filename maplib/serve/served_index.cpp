@@ -7,14 +7,14 @@
 
 namespace serve {
 
-ServedIndex ServedIndexOf(const std::vector<ServedMap>& maps) {
+ServedIndex ServedIndexOf(const std::vector<const ServedMap*>& maps) {
     ServedIndex index;
     std::vector<map_index::Entry> entries;
     entries.reserve(maps.size());
-    for (const ServedMap& map : maps) {
-        entries.push_back(map.made.entry);
-        index.files.emplace(map.made.entry.ini.sha256, ServedFile{map.iniPath, map.made.ini});
-        index.files.emplace(map.made.entry.bin.sha256, ServedFile{map.binPath, map.made.bin});
+    for (const ServedMap* map : maps) {
+        entries.push_back(map->made.entry);
+        index.files.emplace(map->made.entry.ini.sha256, ServedFile{map->iniPath, map->made.ini});
+        index.files.emplace(map->made.entry.bin.sha256, ServedFile{map->binPath, map->made.bin});
     }
     index.text = map_index::IndexText(entries, {});
     platform::Sha256 hash;

@@ -30,6 +30,6 @@ struct ServedIndex {
 };
 
 // The index of the maps, their codes each listed once. Two files of the same bytes are one file.
-ServedIndex ServedIndexOf(const std::vector<ServedMap>& maps);
+ServedIndex ServedIndexOf(const std::vector<const ServedMap*>& maps);
 
 }  // namespace serve
