@@ -92,17 +92,18 @@ private:
         const serve::Request request = RequestOf(*m_parser);
         m_index = m_indexOf(serve::AsksForIndex(request));
         const serve::Answer answer = serve::AnswerRequest(request, *m_index);
-        Log(OneLine(request.method) + " " + OneLine(request.target), answer.status);
+        const std::string asked = OneLine(request.method) + " " + OneLine(request.target);
+        if (answer.body != serve::Answer::Body::File) Log(asked, answer.status);
         switch (answer.body) {
         case serve::Answer::Body::Message:
-            return SendMessage(answer.status, answer.message, answer.status == 400);
+            return SendMessage(answer.status, answer.message, answer.status == 400, answer.headOnly);
         case serve::Answer::Body::None: {
             auto response = Response<http::empty_body>(answer.status);
             response->set(http::field::etag, m_index->etag);
             return Send(response, false);
         }
         case serve::Answer::Body::Index: return SendIndex(answer.headOnly);
-        case serve::Answer::Body::File: return SendFile(*answer.file, answer.headOnly);
+        case serve::Answer::Body::File: return SendFile(*answer.file, answer.headOnly, asked);
         }
     }
 
@@ -121,13 +122,24 @@ private:
         return response;
     }
 
-    void SendMessage(unsigned status, const std::string& message, bool close) {
+    // A refusal with a line for people (only its length when it answers HEAD).
+    void SendMessage(unsigned status, const std::string& message, bool close, bool headOnly = false) {
+        const std::string text = message + "\n";
+        const auto headers = [&](auto& response) {
+            response->set(http::field::content_type, "text/plain; charset=utf-8");
+            if (status == 405) response->set(http::field::allow, "GET, HEAD");
+            if (close) response->keep_alive(false);
+        };
+        if (headOnly) {
+            auto response = Response<http::empty_body>(status);
+            headers(response);
+            response->content_length(text.size());
+            return Send(response, close);
+        }
         auto response = Response<http::string_body>(status);
-        response->set(http::field::content_type, "text/plain; charset=utf-8");
-        if (status == 405) response->set(http::field::allow, "GET, HEAD");
-        response->body() = message + "\n";
+        headers(response);
+        response->body() = text;
         response->prepare_payload();
-        if (close) response->keep_alive(false);
         Send(response, close);
     }
 
@@ -153,13 +165,15 @@ private:
 
     // The file is opened and sent only when it is as it was listed; else the client is told to
     // ask for the index again (which lists the folder again).
-    void SendFile(const serve::ServedFile& file, bool headOnly) {
+    void SendFile(const serve::ServedFile& file, bool headOnly, const std::string& asked) {
         m_file = platform::File::OpenForRead(file.path, platform::File::Sharing::ReadersAndWriters);
         if (!m_file.IsOpen() || platform::StampOf(m_file) != file.stamp) {
             m_file = platform::File();
+            Log(asked + " (changed since it was listed)", 404);
             return SendMessage(404, "the file changed since the index was made: ask for index.json again",
-                               false);
+                               false, headOnly);
         }
+        Log(asked, 200);
         m_fileStamp = file.stamp;
         m_left = file.stamp.size;
         if (headOnly) {

@@ -31,8 +31,7 @@ bool Matches(const std::string& header, const std::string& etag) {
     return false;
 }
 
-Answer Refusal(unsigned status, const std::string& message) {
-    Answer answer;
+Answer Refusal(unsigned status, const std::string& message, Answer answer = Answer()) {
     answer.status = status;
     answer.message = message;
     return answer;
@@ -46,9 +45,10 @@ bool AsksForIndex(const Request& request) {
 
 Answer AnswerRequest(const Request& request, const ServedIndex& index) {
     if (!IsReading(request.method)) return Refusal(405, "only GET and HEAD are answered here");
-    if (request.target.empty() || request.target[0] != '/') return Refusal(400, "the target is not a path");
     Answer answer;
-    answer.headOnly = request.method == "HEAD";
+    answer.headOnly = request.method == "HEAD";  // refusals too: an answer to HEAD has no body
+    if (request.target.empty() || request.target[0] != '/')
+        return Refusal(400, "the target is not a path", answer);
     if (request.target == kIndexTarget) {
         const bool known = !request.ifNoneMatch.empty() && Matches(request.ifNoneMatch, index.etag);
         answer.status = known ? 304 : 200;
@@ -64,9 +64,9 @@ Answer AnswerRequest(const Request& request, const ServedIndex& index) {
             answer.file = found->second;
             return answer;
         }
-        return Refusal(404, "no file of the index has that SHA-256");
+        return Refusal(404, "no file of the index has that SHA-256", answer);
     }
-    return Refusal(404, "only /index.json and /files/SHA256 of its files are served here");
+    return Refusal(404, "only /index.json and /files/SHA256 of its files are served here", answer);
 }
 
 }  // namespace serve

@@ -146,6 +146,8 @@ TEST(RequestAnswer, AnswersOnlyTheIndexAndItsListedFiles) {
         {"GET", "/files//" + kAbcSha, "", 404, Answer::Body::Message},
         {"GET", "/files/../index.json", "", 404, Answer::Body::Message},
         {"GET", "/", "", 404, Answer::Body::Message},
+        {"HEAD", "/files/" + std::string(64, '1'), "", 404, Answer::Body::Message},
+        {"HEAD", "files", "", 400, Answer::Body::Message},
         {"GET", "/index.json?", "", 404, Answer::Body::Message},
         {"GET", "index.json", "", 400, Answer::Body::Message},
         {"GET", "", "", 400, Answer::Body::Message},
@@ -159,7 +161,7 @@ TEST(RequestAnswer, AnswersOnlyTheIndexAndItsListedFiles) {
         const std::string name = std::string(c.method) + " " + c.target + " [" + c.ifNoneMatch + "]";
         EXPECT_EQ(answer.status, c.status) << name;
         EXPECT_EQ(answer.body, c.body) << name;
-        EXPECT_EQ(answer.headOnly, std::string(c.method) == "HEAD" && c.status < 400) << name;
+        EXPECT_EQ(answer.headOnly, std::string(c.method) == "HEAD") << name;
         EXPECT_EQ(answer.file.has_value(), c.body == Answer::Body::File) << name;
         if (answer.file) {
             EXPECT_EQ(answer.file->path, "/maps/canyon.bin") << name;

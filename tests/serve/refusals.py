@@ -97,6 +97,10 @@ with open(listed_file, "rb") as f:
 check("HEAD of a listed file", status_of(answer) == 200 and (b"Content-Length: %d\r\n" % size) in answer
       and answer.endswith(b"\r\n\r\n"), answer.split(b"\r\n")[0].decode(errors="replace"))
 
+answer = exchange(request(b"HEAD", b"/files/" + other))
+check("HEAD of a hash not listed", status_of(answer) == 404 and answer.endswith(b"\r\n\r\n"),
+      answer.split(b"\r\n")[0].decode(errors="replace"))
+
 
 def stalled(name, first, limit, results):
     """Sends first, then a header byte a second; the server must close it near the limit."""
