@@ -294,7 +294,11 @@ public:
     std::string Listen(const tcp::endpoint& endpoint) {
         beast::error_code error;
         if (m_acceptor.open(endpoint.protocol(), error)) return "cannot open a socket: " + error.message();
+#ifndef _WIN32
+        // A restart may take the port its last run left waiting; on Windows the option would let a
+        // second program take a port in use, so it stays off there.
         m_acceptor.set_option(net::socket_base::reuse_address(true), error);
+#endif
         if (m_acceptor.bind(endpoint, error))
             return "cannot listen on " + endpoint.address().to_string() + " port " +
                    std::to_string(endpoint.port()) + ": " + error.message();

@@ -29,6 +29,17 @@ curl -s "${url}index.json" | grep -q "$(sha256sum "$work/friend/delta.bin" | cut
 me get delta --from "$url" >/dev/null 2>"$work/err" || fail "get of the changed map: $(cat "$work/err")"
 cmp -s "$work/maps/delta.bin" "$work/friend/delta.bin" || fail "the changed .bin got differs"
 
+# What serve refuses to start with: each exit code and message.
+for case in "3:no map folder is set:--profile NOBODY serve" "2:is not an IP address:--profile FRIEND serve --bind nowhere" \
+    "1:cannot listen on 127.0.0.1 port $port:--profile FRIEND serve --port $port"; do
+    code=${case%%:*} rest=${case#*:} said=${rest%%:*} arguments=${rest#*:}
+    status=0
+    # shellcheck disable=SC2086 # the arguments are words
+    "$cli" $arguments >/dev/null 2>"$work/err" || status=$?
+    [ "$status" -eq "$code" ] || fail "$arguments: exit code $status, not $code"
+    grep -q "$said" "$work/err" || fail "$arguments said: $(cat "$work/err")"
+done
+
 check_refusals "$work/friend/canyon.bin"
 stop_serve
 echo "serve natively: passed"
