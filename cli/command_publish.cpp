@@ -4,10 +4,8 @@
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/folder_path.h"
-#include "cli/map_list.h"
-#include "cli/text_codec.h"
+#include "cli/index_maps.h"
 #include "maplib/index/publisher.h"
-#include "maplib/names/map_names.h"
 #include "maplib/platform/platform.h"
 
 int RunPublish(const std::string& mapDirArgument, const std::string& outDir,
@@ -16,11 +14,7 @@ int RunPublish(const std::string& mapDirArgument, const std::string& outDir,
     const auto mapDir = AbsoluteFolder(mapDirArgument, error);
     if (!mapDir) return Report(kExitFailed, mapDirArgument + ": " + error);
     std::vector<map_index::PublishedMap> maps;
-    const std::string readError = ForEachMap(*mapDir, [&](const ListedMap& map) {
-        maps.push_back({map_names::ResolveName(*mapDir, map.fileBase + ".ini"),
-                        map_names::ResolveName(*mapDir, map.fileBase + ".bin"),
-                        Utf8OfUserText(map.UserFileBase()), Utf8OfUserText(map.UserTitle().value_or(""))});
-    });
+    const std::string readError = IndexMapsOf(*mapDir, maps);
     if (!readError.empty()) return Report(kExitFailed, readError);
 
     const map_index::PublishResult result = map_index::Publish(maps, outDir, mirrors);

@@ -1,5 +1,6 @@
 // The program's commands; each returns its exit code (exit_codes.h).
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,3 +25,5 @@ int RunGet(const std::string& wanted, bool byCode, const std::string& from, bool
 // Lists the sources (action empty), or adds or removes one (action "add" or "remove").
 int RunSources(const std::string& action, const std::string& url);
 int RunSearch(const std::string& text);
+// Serves the map folder as an index on the address and port until Ctrl+C.
+int RunServe(const std::string& address, std::uint16_t port);

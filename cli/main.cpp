@@ -10,6 +10,7 @@
 #include "cli/settings_profile.h"
 #include "cli/version.h"
 #include "maplib/import/map_importer.h"
+#include "maplib/serve/serve_limits.h"
 #include "maplib/slot/map_installer.h"
 
 const char kExitCodesHelp[] =
@@ -27,6 +28,7 @@ const char kExitCodesHelp[] =
 
 static_assert(MapInstaller::kBusyWaitMs == 3000, "the help tells the wait in seconds");
 static_assert(MapImporter::kBusyWaitMs == 3000, "the help tells the wait in seconds");
+static_assert(serve::kDefaultPort == 8642, "the help tells the port");
 
 namespace {
 
@@ -137,6 +139,18 @@ int main(int argc, char** argv) {
         ->add_option("TEXT", searched, "What the name, the title or the code holds")
         ->required();
 
+    std::string bindAddress = "127.0.0.1";
+    std::uint16_t servePort = serve::kDefaultPort;
+    CLI::App* serveCommand =
+        Command(app, "serve",
+                "Serve the map folder as an index, in publish's layout, for get --from URL "
+                "(read-only; until Ctrl+C)");
+    serveCommand->add_option(
+        "--bind", bindAddress,
+        "The IP address to listen on (default: 127.0.0.1, this machine only; 0.0.0.0 for "
+        "every network)");
+    serveCommand->add_option("--port", servePort, "The TCP port (default: 8642; 0: one that is free)");
+
     TakeHelpSwitch(argc, argv);
     try {
         app.parse(argc, argv);
@@ -174,6 +188,7 @@ int main(int argc, char** argv) {
         return RunSources(action.empty() ? std::string() : action.front()->get_name(), sourceUrl);
     }
     if (name == "search") return RunSearch(searched);
+    if (name == "serve") return RunServe(bindAddress, servePort);
     if (name == "import") return RunImport(files, replaceChoice);
     return RunConfig(mapDir, exeDir);
 }

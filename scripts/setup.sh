@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake g++ make python3 mingw-w64 wine wine32:i386 xvfb x11-apps imagemagick
           fonts-wine googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format
           zlib1g-dev libz-mingw-w64-dev libssl-dev libcli11-dev nlohmann-json3-dev unzip
-          help2man lintian dpkg-dev file man-db bsdextrautils strace nginx-light libcurl4-openssl-dev openssl curl)
+          help2man lintian dpkg-dev file man-db bsdextrautils strace nginx-light libcurl4-openssl-dev openssl curl
+          libboost-dev)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::size_t kPieceSize = 1 << 17;  // large reads: hashing is bound by the reading
 
-platform::FileStamp AddFile(platform::ByteSink& sink, const std::string& path, std::vector<char>& buffer) {
+platform::FileStamp AddFile(platform::ByteSink& sink, const std::string& path, std::vector<char>& buffer,
+                            platform::ByteSink* bytesAlone) {
     // Only a regular file is opened: a pipe or a device of that name would hold the open.
     if (!platform::StampOf(path)) throw FileReadError(SystemError::Last(path));
     platform::File file = platform::File::OpenForRead(path, platform::File::Sharing::ReadersAndWriters);
@@ -25,10 +26,20 @@ platform::FileStamp AddFile(platform::ByteSink& sink, const std::string& path, s
         total += count;
         if (total > stamp->size) break;
         sink.Add(buffer.data(), count);
+        if (bytesAlone) bytesAlone->Add(buffer.data(), count);
     }
     // The size came first: a file that grew or shrank meanwhile has no fingerprint of this read.
     if (total != stamp->size) throw FileReadError(SystemError::Of(platform::kInvalidDataError, path));
     return *stamp;
+}
+
+void AddBoth(platform::ByteSink& sink, const std::string& iniPath, const std::string& binPath,
+             platform::FileStamp& iniStamp, platform::FileStamp& binStamp, platform::ByteSink* iniBytes,
+             platform::ByteSink* binBytes) {
+    std::vector<char> buffer(kPieceSize);
+    AddFingerprintTag(sink);
+    iniStamp = AddFile(sink, iniPath, buffer, iniBytes);
+    binStamp = AddFile(sink, binPath, buffer, binBytes);
 }
 
 }  // namespace
@@ -46,10 +57,13 @@ void AddFingerprintSize(platform::ByteSink& sink, std::uint64_t size) {
 
 void AddFingerprintInput(platform::ByteSink& sink, const std::string& iniPath, const std::string& binPath,
                          platform::FileStamp& iniStamp, platform::FileStamp& binStamp) {
-    std::vector<char> buffer(kPieceSize);
-    AddFingerprintTag(sink);
-    iniStamp = AddFile(sink, iniPath, buffer);
-    binStamp = AddFile(sink, binPath, buffer);
+    AddBoth(sink, iniPath, binPath, iniStamp, binStamp, nullptr, nullptr);
+}
+
+void AddFingerprintInput(platform::ByteSink& sink, const std::string& iniPath, const std::string& binPath,
+                         platform::FileStamp& iniStamp, platform::FileStamp& binStamp,
+                         platform::ByteSink& iniBytes, platform::ByteSink& binBytes) {
+    AddBoth(sink, iniPath, binPath, iniStamp, binStamp, &iniBytes, &binBytes);
 }
 
 MapFingerprint FingerprintOfFiles(const std::string& iniPath, const std::string& binPath) {

@@ -30,6 +30,11 @@ void AddFingerprintSize(platform::ByteSink& sink, std::uint64_t size);
 // not the size it had when opened raises FileReadError.
 void AddFingerprintInput(platform::ByteSink& sink, const std::string& iniPath, const std::string& binPath,
                          platform::FileStamp& iniStamp, platform::FileStamp& binStamp);
+// The same, each file's bytes also going to a sink of its own (its SHA-256 alone, as an index
+// lists it), so that one read gives all three.
+void AddFingerprintInput(platform::ByteSink& sink, const std::string& iniPath, const std::string& binPath,
+                         platform::FileStamp& iniStamp, platform::FileStamp& binStamp,
+                         platform::ByteSink& iniBytes, platform::ByteSink& binBytes);
 
 // The fingerprint of the map whose files these are, hashed with the system's SHA-256.
 MapFingerprint FingerprintOfFiles(const std::string& iniPath, const std::string& binPath);

@@ -3,11 +3,10 @@
 // removed.
 #include "maplib/index/publisher.h"
 
-#include <map>
 #include <set>
 
-#include "maplib/codes/fingerprint.h"
 #include "maplib/codes/map_code.h"
+#include "maplib/index/entry_of_files.h"
 #include "maplib/index/index_reader.h"
 #include "maplib/index/index_writer.h"
 #include "maplib/platform/file.h"
@@ -22,11 +21,6 @@ namespace {
 
 constexpr std::size_t kPieceSize = 1 << 17;
 const std::string kPartial = ".partial";
-
-// A map that cannot be published; the message names the map.
-struct Refusal {
-    std::string message;
-};
 
 // The size and SHA-256 of the file's bytes as read now.
 FileRecord RecordOf(const std::string& path) {
@@ -61,13 +55,13 @@ bool Store(const std::string& source, const FileRecord& record, const std::strin
     if (there && there->size == record.size) return false;
     const std::string partial = target + kPartial;
     if (!platform::CopyFileDurably(source, partial))
-        throw Refusal{map + ": " + Failure("could not copy to", partial)};
+        throw EntryRefusal{map + ": " + Failure("could not copy to", partial)};
     if (RecordOf(partial).sha256 != record.sha256) {
         platform::DeleteFileAt(partial);
-        throw Refusal{map + ": " + source + " changed while it was published"};
+        throw EntryRefusal{map + ": " + source + " changed while it was published"};
     }
     if (!platform::MoveFileOver(partial, target))
-        throw Refusal{map + ": " + Failure("could not rename", partial)};
+        throw EntryRefusal{map + ": " + Failure("could not rename", partial)};
     return true;
 }
 
@@ -76,36 +70,13 @@ public:
     Publishing(const std::string& filesDir, PublishResult& result) : m_filesDir(filesDir), m_result(result) {}
 
     void Add(const PublishedMap& map) {
-        if (!IsMapName(map.name)) throw Refusal{map.name + ": the name cannot be listed in an index"};
-        if (!IsTitle(map.title))
-            throw Refusal{map.name + ": its title has control characters or is not UTF-8"};
-        const codes::MapFingerprint fingerprint = codes::FingerprintOfFiles(map.iniPath, map.binPath);
-        Entry entry;
-        entry.code = codes::CodeOf(fingerprint.digest);
-        entry.fingerprint = codes::HexOf(fingerprint.digest);
-        entry.name = map.name;
-        entry.title = map.title;
-        const auto same = m_byCode.find(entry.code);
-        if (same != m_byCode.end()) {
-            throw Refusal{map.name + ": " +
-                          (entries[same->second].fingerprint == entry.fingerprint
-                               ? "the same bytes as " + entries[same->second].name
-                               : "its code is the code of " + entries[same->second].name)};
-        }
-        entry.ini = RecordOf(map.iniPath);
-        entry.bin = RecordOf(map.binPath);
-        // The records and the fingerprint must be of the same bytes.
-        if (platform::StampOf(map.iniPath) != fingerprint.ini ||
-            platform::StampOf(map.binPath) != fingerprint.bin || entry.ini.size != fingerprint.ini.size ||
-            entry.bin.size != fingerprint.bin.size) {
-            throw Refusal{map.name + ": its files changed while it was published"};
-        }
+        const Entry entry = EntryOfFiles(map).entry;
+        m_codes.Claim(entry);
         for (const auto& [path, record] :
              {std::pair{map.iniPath, entry.ini}, std::pair{map.binPath, entry.bin}}) {
             if (Store(path, record, m_filesDir, map.name)) ++m_result.filesAdded;
             m_kept.insert(record.sha256);
         }
-        m_byCode[entry.code] = entries.size();
         entries.push_back(entry);
     }
 
@@ -130,7 +101,7 @@ public:
 private:
     const std::string m_filesDir;
     PublishResult& m_result;
-    std::map<std::string, std::size_t> m_byCode;
+    ListedCodes m_codes;
     std::set<std::string> m_kept;
 };
 
@@ -156,7 +127,7 @@ PublishResult Publish(const std::vector<PublishedMap>& maps, const std::string& 
     for (const PublishedMap& map : maps) {
         try {
             publishing.Add(map);
-        } catch (const Refusal& refusal) {
+        } catch (const EntryRefusal& refusal) {
             result.refusals.push_back(refusal.message);
         } catch (const FileReadError& error) {
             result.refusals.push_back(map.name + ": " + error.what());

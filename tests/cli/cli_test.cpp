@@ -736,11 +736,11 @@ TEST_F(Usage, AnUnknownCommandIsNamedWithTheNearestOne) {
         {{"serch", "dunes"}, "unknown command \"serch\"; did you mean \"search\"?"},
         {{"bogus"},
          "unknown command \"bogus\"; the commands are list, install, show, duplicates, kill, status, import, "
-         "config, publish, get, sources, search"},
+         "config, publish, get, sources, search, serve"},
 #ifndef _WIN32
         {{"/?"},
          "unknown command \"/?\"; the commands are list, install, show, duplicates, kill, status, import, "
-         "config, publish, get, sources, search"},
+         "config, publish, get, sources, search, serve"},
 #endif
     };
     for (const auto& [arguments, message] : cases) {
