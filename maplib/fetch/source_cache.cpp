@@ -22,7 +22,8 @@ std::string SearchFilePath(const std::string& mapDir, const std::string& url) {
                               codes::HexOf(hash.Finish()).substr(0, 32));
 }
 
-Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::int64_t now) {
+Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::int64_t now,
+                      const std::atomic<bool>* cancel) {
     Refresh refresh;
     refresh.path = SearchFilePath(mapDir, url);
     const auto location = LocateIndex(url);
@@ -62,6 +63,7 @@ Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::in
     request.url = location->indexUrl;
     request.maxBytes = map_index::kSizeLimit;
     if (copy) request.ifNoneMatch = copy->etag;
+    request.cancel = cancel;
     bool written = true;
     const platform::HttpResponse response = platform::HttpGet(
         request, [&](const char* data, std::size_t size) { return written = writer.Write(data, size); });
