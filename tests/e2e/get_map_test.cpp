@@ -65,6 +65,17 @@ std::vector<std::string> MapFolderFiles(const std::string& folder) {
     return names;
 }
 
+// The dialog's controls where its template puts them, in dialog units.
+const struct {
+    int id;
+    const char* what;
+    DialogUnitsRect place;
+} kGetControls[] = {
+    {kCodeEdit, "the code", {100, 7, 113, 12}}, {kProgressBar, "the progress bar", {7, 27, 206, 10}},
+    {1022, "the status", {7, 43, 206, 18}},     {IDOK, "Get", {109, 67, 50, 14}},
+    {IDCANCEL, "Cancel", {163, 67, 50, 14}},
+};
+
 class GetMap : public PellorinTest {
 protected:
     void SetUp() override {
@@ -113,6 +124,23 @@ protected:
         for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return text;
     }
+    // Each control where the dialog manager puts its template's place at this DPI, inside the
+    // dialog's client area.
+    void ExpectLaidOut(HWND get) {
+        const RECT client = ClientScreenRect(get);
+        for (const auto& control : kGetControls) {
+            const RECT shown = WindowScreenRect(GetDlgItem(get, control.id));
+            // The dialog manager maps the place and the size each on their own.
+            const RECT place = m_metrics.ToPixels(control.place);
+            const RECT size = m_metrics.ToPixels({0, 0, control.place.cx, control.place.cy});
+            EXPECT_EQ(shown.left - client.left, place.left) << control.what << " at " << m_dpi;
+            EXPECT_EQ(shown.top - client.top, place.top) << control.what << " at " << m_dpi;
+            EXPECT_EQ(shown.right - shown.left, size.right) << control.what << " at " << m_dpi;
+            EXPECT_EQ(shown.bottom - shown.top, size.bottom) << control.what << " at " << m_dpi;
+            EXPECT_LE(shown.right, client.right) << control.what << " at " << m_dpi;
+            EXPECT_LE(shown.bottom, client.bottom) << control.what << " at " << m_dpi;
+        }
+    }
     bool WaitClosed(HWND window, DWORD timeoutMs = kDefaultTimeoutMs) {
         return WaitUntil([&] { return !IsWindow(window); }, timeoutMs);
     }
@@ -131,6 +159,7 @@ TEST_F(GetMap, GetsTheTypedCodeListsAndSelectsTheMapAndOkInstallsIt) {
 
     HWND get = OpenGetMap();
     ASSERT_NE(get, nullptr);
+    ExpectLaidOut(get);
     TypeCodeAndGet(get, "f2p6v-6m95g");  // as a player may type it: in lower case
     ASSERT_TRUE(WaitClosed(get)) << "the dialog stayed after the get";
     m_maps.push_back(kVector);
