@@ -1,7 +1,7 @@
 // The system menu's get-map item against nginx on loopback (started by with_map_site.sh): a code
 // typed, the map fetched from the stored sources, listed and selected, and OK installs it; the
-// sources that failed named in one message with the map folder unchanged; Cancel during a slow
-// download leaves nothing behind.
+// importer's question before it replaces a map of that name; the sources that failed named in one
+// message with the map folder unchanged; Cancel during a slow download leaves nothing behind.
 #include <algorithm>
 #include <cstdlib>
 
@@ -173,6 +173,38 @@ TEST_F(GetMap, GetsTheTypedCodeListsAndSelectsTheMapAndOkInstallsIt) {
 
     ClickControl(kOkButton);
     ExpectInstalled(kVector);
+}
+
+TEST_F(GetMap, AMapOfTheSameNameIsReplacedOnlyWhenThePlayerSaysYes) {
+    const MapFiles earlier{"vector", "Earlier Vector", "Name=Earlier Vector\r\n", "earlier bytes"};
+    StoreFolders();
+    StoreSources({Publish("site", {kVector})});
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        m_maps.clear();
+        AddMaps({earlier});
+        Launch();
+        HWND get = OpenGetMap();
+        ASSERT_NE(get, nullptr);
+        TypeCodeAndGet(get, kVectorCode);
+        ExpectMessage("A map named vector is already in your map folder, with other contents.\r\nReplace it?",
+                      BoxIcon::Question, {"Yes", "No"}, answer);
+        const bool replaced = std::string(answer) == "Yes";
+        const MapFiles& kept = replaced ? kVector : earlier;
+        if (!replaced) {
+            ExpectMessage(std::string("The map ") + kVectorCode +
+                              " was not imported: the map of that name in the map folder was kept.",
+                          BoxIcon::Exclamation);
+            BringToFront(get);
+            PressKey(VK_ESCAPE);
+        }
+        ASSERT_TRUE(WaitClosed(get)) << "the dialog stayed";
+        EXPECT_EQ(ReadFileBytes(m_mapDir + "\\vector.ini"), kept.iniBytes);
+        EXPECT_EQ(ReadFileBytes(m_mapDir + "\\vector.bin"), kept.binBytes);
+        ExpectListShows({kept.Entry()});
+        if (replaced) EXPECT_EQ(ListSelection(), 0) << "the got map is not selected";
+        m_app.reset();
+    }
 }
 
 TEST_F(GetMap, AFailureNamesEachSourceAndWhyAndTheMapFolderStaysAsItWas) {
