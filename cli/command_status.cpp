@@ -37,23 +37,29 @@ std::string SlotText(const SlotState& slot) {
     return OneLine(slot.map.entry) + " (file " + OneLine(slot.map.fileBase) + ")";
 }
 
-// The slot's code, and whether Current Map's files have the same fingerprint.
-std::string SlotCodeText(const Folders& folders, const SettingsStore& store) {
-    std::optional<codes::MapFingerprint> slot;
-    try {
-        slot = codes::SlotFingerprint(folders.exeDir);
-    } catch (const FileReadError& error) {
-        return FailureText("none", error.error());
+// The slot's code, and whether Current Map's files have the same fingerprint. The fingerprint
+// comes from the reads that told what the slot holds; the slot is read again only when those
+// could not read it, to say why.
+std::string SlotCodeText(const Folders& folders, const SettingsStore& store, const SlotState& slotState) {
+    std::optional<platform::Sha256Digest> slot = slotState.fingerprint;
+    if (!slot) {
+        try {
+            const std::optional<codes::MapFingerprint> read = codes::SlotFingerprint(folders.exeDir);
+            if (!read) return "none";
+            slot = read->digest;
+        } catch (const FileReadError& error) {
+            return FailureText("none", error.error());
+        }
     }
-    if (!slot) return "none";
-    const std::string code = codes::CodeOf(slot->digest);
+    const std::string code = codes::CodeOf(*slot);
+    if (slotState.recorded) return code + ", the code of Current Map";
     const std::string recorded = RecordedFileBase(store);
     if (recorded.empty() || folders.mapDir.empty()) return code + " (no Current Map to compare)";
     MapCodes mapCodes(folders.mapDir, false);
     const std::optional<platform::Sha256Digest> current = mapCodes.Of(recorded);
     mapCodes.Keep(false);
     if (!current) return code + " (Current Map's files have no code)";
-    if (*current == slot->digest) return code + ", the code of Current Map";
+    if (*current == *slot) return code + ", the code of Current Map";
     return code + ", not Current Map's (" + codes::CodeOf(*current) + ")";
 }
 
@@ -78,12 +84,14 @@ int RunStatus() {
         Say("Slot:        being changed");
         return Report(kExitBusy, kBusyText);
     }
+    SlotState slot;
     try {
-        Say("Slot:        " + SlotText(ReadSlot(folders.mapDir, folders.exeDir, store)));
+        slot = ReadSlot(folders.mapDir, folders.exeDir, store);
     } catch (const platform::HashingError& error) {
         return Report(kExitFailed, error.what());
     }
-    Say("Slot code:   " + SlotCodeText(folders, store));
+    Say("Slot:        " + SlotText(slot));
+    Say("Slot code:   " + SlotCodeText(folders, store, slot));
     if (repair == MapInstaller::RepairResult::JournalRejected) return Report(kExitFailed, failure);
     return kExitDone;
 }

@@ -38,6 +38,30 @@ SlotState MapState(const std::string& iniName, const std::optional<std::string>&
     return state;
 }
 
+// The map whose files hold the slot's: the recorded one first, then the folder's; Empty for none.
+SlotState HeldMap(const std::string& mapDir, const SettingsStore& store, SlotContents& contents) {
+    std::string recordedIni;
+    std::optional<std::string> title;
+    if (const std::string recorded = RecordedFileBase(store); !recorded.empty()) {
+        const FilePair files = FilesOf(mapDir, recorded);
+        recordedIni =
+            SpelledAsListed(mapDir, files.ini.substr(files.ini.rfind(platform::kPathSeparator) + 1));
+        if (contents.HeldBy(files.ini, files.bin, title)) {
+            SlotState state = MapState(recordedIni, title);
+            state.recorded = true;
+            return state;
+        }
+    }
+    platform::FolderListing listing(mapDir, kIniExtension);
+    std::string name;
+    while (listing.Next(name)) {
+        if (name == recordedIni) continue;
+        const FilePair files = FilesOf(mapDir, map_names::FileBaseOf(name));
+        if (contents.HeldBy(files.ini, files.bin, title)) return MapState(name, title);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string RecordedFileBase(const SettingsStore& store) {
@@ -54,21 +78,8 @@ SlotState ReadSlot(const std::string& mapDir, const std::string& exeDir, const S
     unknown.kind = SlotState::UnknownFiles;
     if (!slotIni || !slotBin || mapDir.empty()) return unknown;
     SlotContents contents(slot.ini, slot.bin, slotIni->size, slotBin->size);
-
-    std::string recordedIni;
-    std::optional<std::string> title;
-    if (const std::string recorded = RecordedFileBase(store); !recorded.empty()) {
-        const FilePair files = FilesOf(mapDir, recorded);
-        recordedIni =
-            SpelledAsListed(mapDir, files.ini.substr(files.ini.rfind(platform::kPathSeparator) + 1));
-        if (contents.HeldBy(files.ini, files.bin, title)) return MapState(recordedIni, title);
-    }
-    platform::FolderListing listing(mapDir, kIniExtension);
-    std::string name;
-    while (listing.Next(name)) {
-        if (name == recordedIni) continue;
-        const FilePair files = FilesOf(mapDir, map_names::FileBaseOf(name));
-        if (contents.HeldBy(files.ini, files.bin, title)) return MapState(name, title);
-    }
-    return unknown;
+    SlotState state = HeldMap(mapDir, store, contents);
+    if (state.kind == SlotState::Empty) state.kind = SlotState::UnknownFiles;
+    state.fingerprint = contents.Fingerprint();
+    return state;
 }

@@ -92,6 +92,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # libcurl is loaded when a map is fetched, not linked: shlibdeps cannot see it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "map installer for the strategy game Taldrin")
   # Lines of the long description as Debian wants them, at most 80 columns.
   string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

@@ -9,15 +9,6 @@ namespace {
 
 constexpr std::size_t kPieceSize = 1 << 17;  // large reads: hashing is bound by the reading
 
-void AddSize(platform::ByteSink& sink, std::uint64_t size) {
-    unsigned char bytes[8];
-    for (unsigned char& byte : bytes) {
-        byte = static_cast<unsigned char>(size & 0xFF);
-        size >>= 8;
-    }
-    sink.Add(bytes, sizeof bytes);
-}
-
 platform::FileStamp AddFile(platform::ByteSink& sink, const std::string& path, std::vector<char>& buffer) {
     // Only a regular file is opened: a pipe or a device of that name would hold the open.
     if (!platform::StampOf(path)) throw FileReadError(SystemError::Last(path));
@@ -25,7 +16,7 @@ platform::FileStamp AddFile(platform::ByteSink& sink, const std::string& path, s
     if (!file.IsOpen()) throw FileReadError(file.Error());
     const std::optional<platform::FileStamp> stamp = platform::StampOf(file);
     if (!stamp) throw FileReadError(SystemError::Last(path));
-    AddSize(sink, stamp->size);
+    AddFingerprintSize(sink, stamp->size);
     std::uint64_t total = 0;
     for (;;) {
         std::size_t count = 0;
@@ -42,10 +33,21 @@ platform::FileStamp AddFile(platform::ByteSink& sink, const std::string& path, s
 
 }  // namespace
 
+void AddFingerprintTag(platform::ByteSink& sink) { sink.Add(kFingerprintTag, kFingerprintTagSize); }
+
+void AddFingerprintSize(platform::ByteSink& sink, std::uint64_t size) {
+    unsigned char bytes[8];
+    for (unsigned char& byte : bytes) {
+        byte = static_cast<unsigned char>(size & 0xFF);
+        size >>= 8;
+    }
+    sink.Add(bytes, sizeof bytes);
+}
+
 void AddFingerprintInput(platform::ByteSink& sink, const std::string& iniPath, const std::string& binPath,
                          platform::FileStamp& iniStamp, platform::FileStamp& binStamp) {
     std::vector<char> buffer(kPieceSize);
-    sink.Add(kFingerprintTag, kFingerprintTagSize);
+    AddFingerprintTag(sink);
     iniStamp = AddFile(sink, iniPath, buffer);
     binStamp = AddFile(sink, binPath, buffer);
 }

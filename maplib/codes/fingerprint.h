@@ -20,6 +20,11 @@ struct MapFingerprint {
     platform::FileStamp bin;
 };
 
+// The pieces of the fingerprint's input, for a reader that has the bytes already: the tag first,
+// then before each file's bytes its size.
+void AddFingerprintTag(platform::ByteSink& sink);
+void AddFingerprintSize(platform::ByteSink& sink, std::uint64_t size);
+
 // Adds the fingerprint's input of the two files to sink, reading each once in large pieces, and
 // gives their stamps. A file that cannot be opened, cannot be read, or whose length while read is
 // not the size it had when opened raises FileReadError.

@@ -1,6 +1,9 @@
 // HTTP GET with libcurl (Debian's libcurl4-openssl-dev): the system's certificate authorities and
-// the proxy of the environment, as curl itself takes them.
+// the proxy of the environment, as curl itself takes them. The library is loaded at the first
+// request: linked, it and the thirty libraries it needs would be loaded at every start of the
+// command line, which costs more than most commands take.
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
 
@@ -10,20 +13,71 @@ namespace platform {
 
 namespace {
 
-// libcurl's global state, made once for the process before the first request.
-struct CurlGlobal {
-    CurlGlobal() : ok(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
-    ~CurlGlobal() {
-        if (ok) curl_global_cleanup();
-    }
-    const bool ok;
+const char kCurlLibrary[] = "libcurl.so.4";
+
+// The functions of libcurl this client calls, found in the library once it is loaded.
+struct CurlFunctions {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_header) easy_header = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
 };
 
+template <class Function>
+bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// libcurl loaded and its global state made, once for the process, at the first request. The
+// library stays loaded to the process's end (libcurl asks for no cleanup before that).
+struct Curl {
+    Curl() {
+        void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            problem = std::string("the HTTP library could not be loaded: ") + dlerror();
+            return;
+        }
+        CurlFunctions& f = functions;
+        const bool found = Find(library, "curl_global_init", f.global_init) &&
+                           Find(library, "curl_easy_init", f.easy_init) &&
+                           Find(library, "curl_easy_setopt", f.easy_setopt) &&
+                           Find(library, "curl_easy_perform", f.easy_perform) &&
+                           Find(library, "curl_easy_getinfo", f.easy_getinfo) &&
+                           Find(library, "curl_easy_header", f.easy_header) &&
+                           Find(library, "curl_easy_strerror", f.easy_strerror) &&
+                           Find(library, "curl_easy_cleanup", f.easy_cleanup) &&
+                           Find(library, "curl_slist_append", f.slist_append) &&
+                           Find(library, "curl_slist_free_all", f.slist_free_all);
+        if (!found) {
+            problem = std::string("the HTTP library ") + kCurlLibrary + " is older than 7.85";
+            return;
+        }
+        if (f.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) problem = "the HTTP library could not start";
+    }
+    CurlFunctions functions;
+    std::string problem;  // empty when the library can be used
+};
+
+const Curl& LoadedCurl() {
+    static const Curl loaded;
+    return loaded;
+}
+
+// The functions, once HttpGet has found the library usable.
+const CurlFunctions& Lib() { return LoadedCurl().functions; }
+
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Lib().easy_cleanup(easy); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Lib().slist_free_all(list); }
 };
 
 // What one transfer keeps while it runs.
@@ -47,7 +101,7 @@ int CheckCancel(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 std::size_t TakeBody(char* data, std::size_t, std::size_t size, void* context) {
     Transfer& transfer = *static_cast<Transfer*>(context);
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    Lib().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200) {
         transfer.refusedStatus = status;
         return 0;
@@ -66,7 +120,7 @@ std::size_t TakeBody(char* data, std::size_t, std::size_t size, void* context) {
 
 std::string LastHeader(CURL* easy, const char* name) {
     curl_header* header = nullptr;
-    if (curl_easy_header(easy, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return std::string();
+    if (Lib().easy_header(easy, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return std::string();
     return header->value;
 }
 
@@ -86,22 +140,25 @@ std::string ProblemOf(CURLcode code, const Transfer& transfer, const HttpRequest
     case CURLE_PARTIAL_FILE: return "the connection closed before the whole body came";
     default: break;
     }
-    return *detail ? std::string(detail) : std::string(curl_easy_strerror(code));
+    return *detail ? std::string(detail) : std::string(Lib().easy_strerror(code));
 }
 
 }  // namespace
 
 HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
-    static const CurlGlobal global;
     HttpResponse response;
-    const std::unique_ptr<CURL, EasyDeleter> easy(global.ok ? curl_easy_init() : nullptr);
+    if (!LoadedCurl().problem.empty()) {
+        response.problem = LoadedCurl().problem;
+        return response;
+    }
+    const std::unique_ptr<CURL, EasyDeleter> easy(Lib().easy_init());
     if (!easy) {
         response.problem = "the HTTP library could not start";
         return response;
     }
     std::unique_ptr<curl_slist, ListDeleter> headers;
     if (!request.ifNoneMatch.empty()) {
-        headers.reset(curl_slist_append(nullptr, ("If-None-Match: " + request.ifNoneMatch).c_str()));
+        headers.reset(Lib().slist_append(nullptr, ("If-None-Match: " + request.ifNoneMatch).c_str()));
     }
     Transfer transfer;
     transfer.easy = easy.get();
@@ -110,28 +167,28 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
     transfer.cancel = request.cancel;
     char detail[CURL_ERROR_SIZE] = "";
     CURL* e = easy.get();
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kRedirectLimit);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.stallSeconds));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallSeconds));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "pellorin");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
-    if (!request.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, TakeBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    Lib().easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    Lib().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Lib().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Lib().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Lib().easy_setopt(e, CURLOPT_MAXREDIRS, kRedirectLimit);
+    Lib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Lib().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.stallSeconds));
+    Lib().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Lib().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallSeconds));
+    Lib().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    Lib().easy_setopt(e, CURLOPT_USERAGENT, "pellorin");
+    Lib().easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    Lib().easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
+    if (!request.caFile.empty()) Lib().easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
+    Lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, TakeBody);
+    Lib().easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+    Lib().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    Lib().easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
+    Lib().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
 
-    const CURLcode code = curl_easy_perform(e);
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
+    const CURLcode code = Lib().easy_perform(e);
+    Lib().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
     response.bytes = transfer.bytes;
     if (code == CURLE_ABORTED_BY_CALLBACK) {
         response.cancelled = true;
@@ -151,7 +208,7 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
         return response;
     }
     const char* contentType = nullptr;
-    curl_easy_getinfo(e, CURLINFO_CONTENT_TYPE, &contentType);
+    Lib().easy_getinfo(e, CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType) response.contentType = contentType;
     response.etag = LastHeader(e, "ETag");
     response.kind = HttpResponse::Body;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "maplib/codes/fingerprint.h"
 #include "maplib/platform/platform.h"
 
 namespace {
@@ -23,25 +24,45 @@ bool ReadBlock(platform::File& file, char* buffer, std::size_t size, std::size_t
     return true;
 }
 
+// Where a slot file's bytes go as it is read: its own digest, the slot's fingerprint, or both.
+class SlotBytes final : public platform::ByteSink {
+public:
+    SlotBytes(platform::ByteSink* digest, platform::ByteSink* fingerprint)
+        : m_digest(digest), m_fingerprint(fingerprint) {}
+    bool Wanted() const { return m_digest || m_fingerprint; }
+    void Add(const void* data, std::size_t size) override {
+        if (m_digest) m_digest->Add(data, size);
+        if (m_fingerprint) m_fingerprint->Add(data, size);
+    }
+
+private:
+    platform::ByteSink* m_digest;
+    platform::ByteSink* m_fingerprint;
+};
+
 // Whether the map's file (when open) holds the slot file's bytes, read side by side while they are
-// equal, the map's bytes given to the title reader. With a hash, the slot's file is read to its end
-// into it, and its digest set (left empty when the slot's file cannot be read).
-bool Compare(const std::string& slotPath, platform::File& map, TitleReader* title, platform::Sha256* hash,
-             std::optional<platform::Sha256Digest>& digest) {
+// equal, the map's bytes given to the title reader. When the slot's bytes are wanted, its file is
+// read to its end into them; `whole` says whether it was read to its end without a failure.
+bool Compare(const std::string& slotPath, platform::File& map, TitleReader* title, SlotBytes& slotBytes,
+             std::uint64_t& slotLength, bool& whole) {
+    whole = false;
+    slotLength = 0;
     platform::File slot = platform::File::OpenForRead(slotPath);
     if (!slot.IsOpen()) return false;
     bool same = map.IsOpen();
     std::vector<char> slotBlock(kBlockSize), mapBlock(kBlockSize);
-    for (std::size_t count = kBlockSize; count == kBlockSize && (same || hash);) {
+    std::size_t count = kBlockSize;
+    while (count == kBlockSize && (same || slotBytes.Wanted())) {
         if (!ReadBlock(slot, slotBlock.data(), kBlockSize, count)) return false;
-        if (hash) hash->Add(slotBlock.data(), count);
+        slotLength += count;
+        slotBytes.Add(slotBlock.data(), count);
         if (!same) continue;
         std::size_t mapCount = 0;
         same = ReadBlock(map, mapBlock.data(), kBlockSize, mapCount) && mapCount == count &&
                std::memcmp(slotBlock.data(), mapBlock.data(), count) == 0;
         if (same && title) title->Take(mapBlock.data(), mapCount);
     }
-    if (hash) digest = hash->Finish();
+    whole = count < kBlockSize;
     return same;
 }
 
@@ -68,7 +89,10 @@ bool HasSize(const std::string& path, std::uint64_t size) {
 
 SlotContents::SlotContents(const std::string& ini, const std::string& bin, std::uint64_t iniSize,
                            std::uint64_t binSize)
-    : m_ini{ini, iniSize, true}, m_bin{bin, binSize, false} {}
+    : m_ini{ini, iniSize, true}, m_bin{bin, binSize, false} {
+    codes::AddFingerprintTag(m_fingerprint);
+    codes::AddFingerprintSize(m_fingerprint, m_ini.size);
+}
 
 bool SlotContents::HeldBy(const std::string& ini, const std::string& bin, std::optional<std::string>& title) {
     if (!HasSize(ini, m_ini.size) || !HasSize(bin, m_bin.size)) return false;
@@ -78,16 +102,37 @@ bool SlotContents::HeldBy(const std::string& ini, const std::string& bin, std::o
     return true;
 }
 
+std::optional<platform::Sha256Digest> SlotContents::Fingerprint() {
+    platform::File none;
+    if (!m_ini.compared) CompareFirst(m_ini, none, nullptr);
+    if (!m_bin.compared) CompareFirst(m_bin, none, nullptr);
+    if (!m_ini.inFingerprint || !m_bin.inFingerprint) return std::nullopt;
+    return m_fingerprint.Finish();
+}
+
+bool SlotContents::CompareFirst(SlotFile& slot, platform::File& map, TitleReader* title) {
+    slot.compared = true;
+    // The .ini is always read first, so the .bin follows it into the fingerprint.
+    const bool fingerprinting = &slot == &m_ini || m_ini.inFingerprint;
+    if (&slot == &m_bin && fingerprinting) codes::AddFingerprintSize(m_fingerprint, m_bin.size);
+    std::optional<platform::Sha256> hash;
+    if (slot.hashWhileComparing) {
+        hash.emplace();
+        slot.hashed = true;
+    }
+    SlotBytes bytes(hash ? &*hash : nullptr, fingerprinting ? &m_fingerprint : nullptr);
+    std::uint64_t length = 0;
+    bool whole = false;
+    const bool same = Compare(slot.path, map, title, bytes, length, whole);
+    if (whole && hash) slot.digest = hash->Finish();
+    slot.inFingerprint = fingerprinting && whole && length == slot.size;
+    return same;
+}
+
 bool SlotContents::Holds(SlotFile& slot, const std::string& map, TitleReader* title) {
     if (!slot.compared) {
-        slot.compared = true;
         platform::File file = platform::File::OpenForRead(map);
-        std::optional<platform::Sha256> hash;
-        if (slot.hashWhileComparing) {
-            hash.emplace();
-            slot.hashed = true;
-        }
-        return Compare(slot.path, file, title, hash ? &*hash : nullptr, slot.digest);
+        return CompareFirst(slot, file, title);
     }
     if (!slot.hashed) {
         slot.hashed = true;

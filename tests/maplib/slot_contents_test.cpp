@@ -1,7 +1,9 @@
 // Telling which map's files the slot holds: the first map of the slot's sizes compared side by
-// side, later ones by their digests, and the title read on the way.
+// side, later ones by their digests, the title read on the way and the slot's fingerprint from the
+// same reads.
 #include <gtest/gtest.h>
 
+#include "maplib/codes/fingerprint.h"
 #include "maplib/slot/slot_contents.h"
 #include "tests/maplib/test_support.h"
 
@@ -19,6 +21,9 @@ protected:
         WriteFile(pair.ini, ini);
         WriteFile(pair.bin, bin);
         return pair;
+    }
+    std::optional<platform::Sha256Digest> SlotFingerprint() {
+        return codes::FingerprintOfFiles(m_dir / "SCM01EA.ini", m_dir / "SCM01EA.bin").digest;
     }
     SlotContents Slot(const std::string& ini, const std::string& bin) {
         const Pair slot = WriteMap("SCM01EA", ini, bin);
@@ -73,7 +78,35 @@ TEST_F(SlotContentsTest, FindsTheMapOfTheSlotsBytesWhereverItIsAsked) {
         for (std::size_t i = 0; i < order.size(); ++i)
             pairs.push_back(WriteMap("map" + std::to_string(i), order[i].ini, order[i].bin));
         ExpectAnswers(slot, "starting with " + std::string(order.front().what), pairs, order);
+        EXPECT_EQ(slot.Fingerprint(), SlotFingerprint()) << "starting with " << order.front().what;
     }
+}
+
+// The slot's fingerprint comes from the comparisons' reads, whichever files they read and how far.
+TEST_F(SlotContentsTest, TakesTheSlotsFingerprintFromTheSameReads) {
+    const std::vector<Candidate> asked = {
+        {"no map at all", "", "", false},
+        {"a map of other sizes", kIni + "x", kBin, false},
+        {"another .ini (the .bin never compared)", Changed(kIni, 12), kBin, false},
+        {"a .bin that differs in its first block", kIni, Changed(kBin, 3), false},
+        {"a .bin that differs in its last block", kIni, Changed(kBin, 199999), false},
+        {"the slot's bytes", kIni, kBin, true},
+    };
+    for (const Candidate& map : asked) {
+        SlotContents slot = Slot(kIni, kBin);
+        if (!map.ini.empty()) {
+            const Pair pair = WriteMap("map", map.ini, map.bin);
+            std::optional<std::string> title;
+            EXPECT_EQ(slot.HeldBy(pair.ini, pair.bin, title), map.holds) << map.what;
+        }
+        EXPECT_EQ(slot.Fingerprint(), SlotFingerprint()) << map.what;
+    }
+
+    SlotContents grown = Slot(kIni, kBin);
+    WriteFile(m_dir / "SCM01EA.bin", kBin + "more");  // after its size was taken
+    EXPECT_EQ(grown.Fingerprint(), std::nullopt) << "a slot file longer than its size";
+    SlotContents gone(m_dir / "gone.ini", m_dir / "gone.bin", kIni.size(), kBin.size());
+    EXPECT_EQ(gone.Fingerprint(), std::nullopt) << "a slot whose files are gone";
 }
 
 TEST_F(SlotContentsTest, AFileThatCannotBeReadHoldsNoKnownBytes) {

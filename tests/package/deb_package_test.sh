@@ -30,6 +30,7 @@ $expected"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in *libc6*) ;; *) fail "the dependencies were not computed" ;; esac
+case "$depends" in *libcurl4*) ;; *) fail "the package does not depend on libcurl4, which get loads" ;; esac
 
 dpkg-deb -x "$deb" "$work/root"
 program="$work/root/usr/bin/pellorin-cli"
