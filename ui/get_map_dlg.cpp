@@ -95,6 +95,7 @@ void CGetMapDlg::ShowRunning(BOOL bRunning) {
 }
 
 LRESULT CGetMapDlg::OnWorkerProgress(WPARAM, LPARAM) {
+    m_progressPosted = false;  // what the worker reports from now on comes in a new message
     Progress shown;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -140,7 +141,9 @@ void CGetMapDlg::Report(const std::string& status, std::uint64_t done, std::uint
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_shown = {status, done, total};
     }
-    ::PostMessageA(m_hWnd, WM_GETMAP_PROGRESS, 0, 0);
+    // A fast download reports far more often than the window can show: the message that waits
+    // shows the latest report.
+    if (!m_progressPosted.exchange(true)) ::PostMessageA(m_hWnd, WM_GETMAP_PROGRESS, 0, 0);
 }
 
 void CGetMapDlg::Work(std::string code) {
@@ -158,7 +161,7 @@ void CGetMapDlg::Work(std::string code) {
         fetch::FetchOptions options;
         options.cancel = &m_cancel;
         options.progress = [&](std::uint64_t done, std::uint64_t total) {
-            if (done / 1024 == shownKb) return;  // one message a kilobyte at most
+            if (done / 1024 == shownKb) return;  // one report a kilobyte at most
             shownKb = done / 1024;
             Report(downloading + Kilobytes(done) + " of " + Kilobytes(total), done, total);
         };

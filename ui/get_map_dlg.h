@@ -55,7 +55,8 @@ private:
 
     std::thread m_worker;
     std::atomic<bool> m_cancel{false};
-    std::mutex m_mutex;  // guards m_shown and m_outcome
+    std::atomic<bool> m_progressPosted{false};  // one WM_GETMAP_PROGRESS waits: no other is posted
+    std::mutex m_mutex;                         // guards m_shown and m_outcome
     Progress m_shown;
     Outcome m_outcome;
 };
