@@ -114,7 +114,8 @@ LRESULT CGetMapDlg::OnWorkerDone(WPARAM, LPARAM) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         outcome = m_outcome;
     }
-    if (outcome.cancelled) {
+    // A get that failed after Cancel was pressed ends as cancelled: the player asked for no message.
+    if (outcome.cancelled || (m_cancel && !outcome.ok)) {
         EndDialog(IDCANCEL);
         return 0;
     }
