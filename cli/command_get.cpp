@@ -1,15 +1,18 @@
-// get MAP [--from URL] [--install]: a map of an index on the web (or of the sources), named by its file base name or its
-// code, downloaded from the first place that gives its exact bytes, checked against the code, and
-// imported into the map folder as import does; with --install also put into the game's slot.
+// get MAP [--code] [--from URL] [--install]: a map of an index on the web (or of the sources),
+// named by its file base name or its code (only its code with --code), downloaded from the first
+// place that gives its exact bytes, checked against the code, and imported into the map folder as
+// import does; with --install also put into the game's slot.
 #include <memory>
 
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "cli/map_choice.h"
 #include "cli/text_escape.h"
 #include "cli/progress.h"
 #include "cli/replace_answer.h"
 #include "cli/source_copies.h"
 #include "cli/text_codec.h"
+#include "maplib/codes/map_code.h"
 #include "maplib/fetch/index_lookup.h"
 #include "maplib/fetch/map_fetcher.h"
 
@@ -24,7 +27,10 @@ std::string MapLines(const std::vector<map_index::Entry>& maps) {
 
 }  // namespace
 
-int RunGet(const std::string& wanted, const std::string& from, bool install, ReplaceChoice choice) {
+int RunGet(const std::string& wanted, bool byCode, const std::string& from, bool install,
+           ReplaceChoice choice) {
+    if (byCode && !codes::ParseCode(wanted)) return RefuseNoCode(wanted);
+    const fetch::Naming naming = byCode ? fetch::Naming::CodeOnly : fetch::Naming::NameOrCode;
     SettingsStore store;
     if (const auto failed = SettingsUnreadable(store)) return *failed;
     const Folders folders = store.LoadFolders();
@@ -36,7 +42,7 @@ int RunGet(const std::string& wanted, const std::string& from, bool install, Rep
         const auto location = fetch::LocateIndex(from);
         if (!location) return Report(kExitBadUsage, OneLine(from) + " is not an http or https URL");
         where = location->indexUrl;
-        lookup = fetch::LookUp(*location, Utf8OfUserText(wanted));
+        lookup = fetch::LookUp(*location, Utf8OfUserText(wanted), naming);
     } else if (sources.empty()) {
         return Report(kExitRefused,
                       std::string("no index to get the map from: name one with --from URL, or add a "
@@ -44,12 +50,13 @@ int RunGet(const std::string& wanted, const std::string& from, bool install, Rep
                           kProgramName + " sources add URL");
     } else {
         where = "the sources";
-        lookup = fetch::LookUpInCopies(FreshCopies(folders.mapDir, sources), Utf8OfUserText(wanted));
+        lookup = fetch::LookUpInCopies(FreshCopies(folders.mapDir, sources), Utf8OfUserText(wanted), naming);
     }
     if (!lookup.ok) return Report(kExitFailed, lookup.problem);
     if (lookup.matchCount == 0) {
-        return Report(kExitRefused,
-                      "no map in " + where + " is named \"" + OneLine(wanted) + "\" or has that code");
+        return Report(kExitRefused, "no map in " + where +
+                                        (byCode ? " has the code " + *codes::ParseCode(wanted)
+                                                : " is named \"" + OneLine(wanted) + "\" or has that code"));
     }
     if (lookup.matchCount > 1) {
         return Report(kExitRefused, "\"" + OneLine(wanted) + "\" names " + std::to_string(lookup.matchCount) +
@@ -57,12 +64,10 @@ int RunGet(const std::string& wanted, const std::string& from, bool install, Rep
     }
 
     const map_index::Entry& map = lookup.maps.front();
-    auto progress = std::make_unique<Progress>("Downloading " + OneLine(map.name) + ", bytes");
+    auto progress = std::make_unique<Progress>("Downloading " + OneLine(map.name));
     ReplaceAnswer answer(choice, *progress);
     fetch::FetchOptions options;
-    options.progress = [&](std::uint64_t done, std::uint64_t total) {
-        progress->Update(static_cast<std::size_t>(done), static_cast<std::size_t>(total));
-    };
+    options.progress = [&](std::uint64_t done, std::uint64_t total) { progress->UpdateBytes(done, total); };
     const fetch::FetchResult result = fetch::FetchMap(
         map, lookup.places, folders.mapDir, [&](const std::string& name) { return answer(name); }, options);
     progress.reset();

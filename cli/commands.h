@@ -19,7 +19,8 @@ int RunConfig(const std::optional<std::string>& mapDir, const std::optional<std:
 int RunPublish(const std::string& mapDir, const std::string& outDir, const std::vector<std::string>& mirrors);
 // Gets a map of the index at from, or of the sources when from is empty (by file base name or
 // code), into the map folder; install: also into the slot.
-int RunGet(const std::string& wanted, const std::string& from, bool install, ReplaceChoice choice);
+int RunGet(const std::string& wanted, bool byCode, const std::string& from, bool install,
+           ReplaceChoice choice);
 // Lists the sources (action empty), or adds or removes one (action "add" or "remove").
 int RunSources(const std::string& action, const std::string& url);
 int RunSearch(const std::string& text);

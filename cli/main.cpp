@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
         Command(app, "get", "Get a map from an index on the web into the map folder, checked byte for byte");
     get->add_option("MAP", wanted, "The map's file base name (any case), or its code (XXXXX-XXXXX)")
         ->required();
+    get->add_flag("--code", byCode, "MAP is a map code, never a name");
     get->add_option("--from", getFrom,
                     "The index: the URL of its folder (ending in a slash) or of its index.json (default: the "
                     "sources)");
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     const ReplaceChoice replaceChoice = replace ? ReplaceChoice::Replace
                                         : keep  ? ReplaceChoice::Keep
                                                 : ReplaceChoice::Ask;
-    if (name == "get") return RunGet(wanted, getFrom, getInstall, replaceChoice);
+    if (name == "get") return RunGet(wanted, byCode, getFrom, getInstall, replaceChoice);
     if (name == "sources") {
         const auto action = chosen->get_subcommands();
         return RunSources(action.empty() ? std::string() : action.front()->get_name(), sourceUrl);

@@ -46,18 +46,19 @@ int RefuseCode(const std::vector<ListedMap>& maps, const std::vector<std::size_t
 
 }  // namespace
 
+int RefuseNoCode(const std::string& wanted) {
+    return Report(kExitBadUsage, "\"" + OneLine(wanted) +
+                                     "\" is no map code: ten letters and digits with a dash after the fifth, "
+                                     "such as F2P6V-6M95G");
+}
+
 MapChoice ChooseMap(const MapListing& listing, const std::string& mapDir, const std::string& wanted,
                     bool codeOnly) {
     const std::vector<ListedMap>& maps = listing.maps;
     std::vector<std::size_t> found;
     if (!codeOnly) found = FindMaps(maps, wanted);
     const std::optional<std::string> code = found.empty() ? codes::ParseCode(wanted) : std::nullopt;
-    if (codeOnly && !code) {
-        return {std::nullopt,
-                Report(kExitBadUsage, "\"" + OneLine(wanted) +
-                                          "\" is no map code: ten letters and digits with a dash "
-                                          "after the fifth, such as F2P6V-6M95G")};
-    }
+    if (codeOnly && !code) return {std::nullopt, RefuseNoCode(wanted)};
     if (code) {
         MapCodes mapCodes(mapDir, true);
         found = map_names::FindByCode(

@@ -12,5 +12,8 @@ struct MapChoice {
     int exitCode = 0;                  // without one: the refusal's exit code, already reported
 };
 
+// The refusal of a text given as a map code that is none (bad usage); its exit code.
+int RefuseNoCode(const std::string& wanted);
+
 MapChoice ChooseMap(const MapListing& listing, const std::string& mapDir, const std::string& wanted,
                     bool codeOnly);

@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "cli/command_support.h"
-#include "maplib/fetch/source_cache.h"
 
 std::string AgeText(long long seconds) {
     const struct {
@@ -20,21 +19,26 @@ std::string AgeText(long long seconds) {
     return std::string();
 }
 
+std::optional<fetch::Refresh> FreshCopy(const std::string& mapDir, const std::string& url, std::int64_t now,
+                                        const map_index::EntryHandler& onCopyEntry) {
+    fetch::Refresh refresh = fetch::RefreshSource(mapDir, url, now, onCopyEntry);
+    if (refresh.kind == fetch::Refresh::Failed) {
+        Report(kExitFailed, refresh.problem + "; this source has no copy yet");
+        return std::nullopt;
+    }
+    if (refresh.kind == fetch::Refresh::Offline) {
+        Report(kExitFailed,
+               refresh.problem + "; its copy of " + AgeText(now - refresh.fetchedAt) + " ago answers");
+    }
+    return refresh;
+}
+
 std::vector<std::pair<std::string, std::string>> FreshCopies(const std::string& mapDir,
                                                              const std::vector<std::string>& urls) {
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     std::vector<std::pair<std::string, std::string>> copies;
     for (const std::string& url : urls) {
-        const fetch::Refresh refresh = fetch::RefreshSource(mapDir, url, now);
-        if (refresh.kind == fetch::Refresh::Failed) {
-            Report(kExitFailed, refresh.problem + "; this source has no copy yet");
-            continue;
-        }
-        if (refresh.kind == fetch::Refresh::Offline) {
-            Report(kExitFailed,
-                   refresh.problem + "; its copy of " + AgeText(now - refresh.fetchedAt) + " ago answers");
-        }
-        copies.emplace_back(url, refresh.path);
+        if (const auto refresh = FreshCopy(mapDir, url, now)) copies.emplace_back(url, refresh->path);
     }
     return copies;
 }

@@ -8,41 +8,19 @@ set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/native}
 runs=${2:-5}
-cli=$build/cli/pellorin-cli
-work=$(mktemp -d)
-nginx_pid=
-cleanup() {
-  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1 XDG_CONFIG_HOME="$work/config"
+. "$root/bench/nginx_bench_frame.sh"
 
-mkdir -p "$work/friend" "$work/maps" "$work/curl" "$work/nginx"
+mkdir -p "$work/friend" "$work/maps" "$work/curl"
 printf '[Basic]\r\nName=Benchmark of 400 MiB\r\n' >"$work/friend/big.ini"
 head -c $((400 * 1024 * 1024)) /dev/urandom >"$work/friend/big.bin"
 "$cli" publish "$work/friend" "$work/site" >/dev/null
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat >"$work/nginx/nginx.conf" <<CONF
-daemon off; master_process off; worker_processes 1;
-pid $work/nginx/nginx.pid; error_log $work/nginx/error.log;
-events { worker_connections 64; }
-http {
-  access_log off; sendfile on;
-  client_body_temp_path $work/nginx/cb; proxy_temp_path $work/nginx/p; fastcgi_temp_path $work/nginx/f;
-  uwsgi_temp_path $work/nginx/u; scgi_temp_path $work/nginx/s;
-  server { listen 127.0.0.1:$port; location /site/ { alias $work/site/; } }
-}
-CONF
-/usr/sbin/nginx -p "$work/nginx/" -e "$work/nginx/error.log" -c "$work/nginx/nginx.conf" &
-nginx_pid=$!
-until curl -s -o /dev/null "http://127.0.0.1:$port/site/index.json"; do sleep 0.1; done
+port=$(free_port)
+start_nginx "$work/nginx" "$port" "    listen 127.0.0.1:$port; location /site/ { alias $work/site/; }"
 "$cli" config --maps "$work/maps" >/dev/null
 ini=$(sha256sum "$work/friend/big.ini" | cut -c1-64)
 bin=$(sha256sum "$work/friend/big.bin" | cut -c1-64)
 
-now() { date +%s.%N; }
 get_times= curl_times=
 for run in $(seq "$runs"); do
   rm -f "$work/maps/big.ini" "$work/maps/big.bin"
@@ -64,6 +42,5 @@ for run in $(seq "$runs"); do
   printf 'run %s: get %.3f s, curl -o and sha256sum %.3f s\n' "$run" "$got" "$curled"
   get_times="$get_times $got" curl_times="$curl_times $curled"
 done
-median() { printf '%s\n' $1 | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 g=$(median "$get_times") c=$(median "$curl_times")
 printf 'median: get %.3f s against %.3f s: %.2f (goal 1.3)\n' "$g" "$c" "$(awk "BEGIN { print $g / $c }")"

@@ -6,6 +6,7 @@
 // 100,000 maps, which must not grow with the index.
 // Usage: bench_search [maps (100000)] [runs (7)]
 //        bench_search --search-only FILE TEXT (the measured process)
+//        bench_search --write-index FILE [maps (100000)] (the index, for the refresh benchmark)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +140,12 @@ int main(int argc, char** argv) {
         if (LibrarySearch(argv[2], argv[3]) != 1) return 1;
         std::printf("%ld\n", PeakKiB());
         return 0;
+    }
+    if (argc >= 3 && std::string(argv[1]) == "--write-index") {
+        std::ofstream out(argv[2], std::ios::binary);
+        out << IndexOf(argc > 3 ? std::atoi(argv[3]) : 100000);
+        out.close();
+        return out ? 0 : 1;
     }
     const int maps = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;

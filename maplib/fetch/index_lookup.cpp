@@ -24,11 +24,13 @@ namespace {
 // Keeps the maps the text names, names before codes, and which source the first kept one is of.
 class Matcher {
 public:
-    explicit Matcher(const std::string& wanted)
-        : m_name(map_index::AsciiFolded(wanted)), m_code(codes::ParseCode(wanted)) {}
+    Matcher(const std::string& wanted, Naming naming)
+        : m_name(map_index::AsciiFolded(wanted)),
+          m_code(codes::ParseCode(wanted)),
+          m_byNames(naming == Naming::NameOrCode) {}
 
     void Take(const map_index::Entry& entry, std::size_t source) {
-        if (map_index::AsciiFolded(entry.name) == m_name) {
+        if (m_byNames && map_index::AsciiFolded(entry.name) == m_name) {
             Keep(m_byName, entry, source);
         } else if (m_code && entry.code == *m_code) {
             Keep(m_byCode, entry, source);
@@ -60,14 +62,15 @@ private:
 
     const std::string m_name;
     const std::optional<std::string> m_code;
+    const bool m_byNames;
     Found m_byName, m_byCode;
 };
 
 }  // namespace
 
 IndexLookup LookUpInCopies(const std::vector<std::pair<std::string, std::string>>& copies,
-                           const std::string& wanted) {
-    Matcher matcher(wanted);
+                           const std::string& wanted, Naming naming) {
+    Matcher matcher(wanted, naming);
     std::vector<std::vector<std::string>> placesOfSources;
     for (const auto& [url, path] : copies) {
         std::optional<map_index::SearchHeader> header;
@@ -89,7 +92,7 @@ IndexLookup LookUpInCopies(const std::vector<std::pair<std::string, std::string>
     return matcher.Result(placesOfSources);
 }
 
-IndexLookup LookUp(const IndexLocation& location, const std::string& wanted) {
+IndexLookup LookUp(const IndexLocation& location, const std::string& wanted, Naming naming) {
     IndexLookup lookup;
     std::string bytes;
     platform::HttpRequest request;
@@ -105,7 +108,7 @@ IndexLookup LookUp(const IndexLocation& location, const std::string& wanted) {
         return lookup;
     }
 
-    Matcher matcher(wanted);
+    Matcher matcher(wanted, naming);
     bool given = false;
     const map_index::ReadResult read = map_index::ReadIndex(
         [&](const char*& data, std::size_t& size) {

@@ -28,14 +28,18 @@ struct IndexLookup {
 };
 constexpr std::size_t kMatchLimit = 10;
 
-// The maps whose file base name is the text in any letter case; when none is, and the text is a
-// map code in its form with the dash, the maps of that code.
-IndexLookup LookUp(const IndexLocation& location, const std::string& wanted);
+// How the text names a map: by its file base name or else its code, or only by its code.
+enum class Naming { NameOrCode, CodeOnly };
+
+// The maps whose file base name is the text in any letter case; when none is (or with CodeOnly),
+// and the text is a map code in its form with the dash, the maps of that code.
+IndexLookup LookUp(const IndexLocation& location, const std::string& wanted,
+                   Naming naming = Naming::NameOrCode);
 
 // The same over the cached copies of sources (pairs of a source's URL and its search file), names
 // first in all of them, then codes. A copy that cannot be read is its source's problem: the
 // lookup fails naming it.
 IndexLookup LookUpInCopies(const std::vector<std::pair<std::string, std::string>>& copies,
-                           const std::string& wanted);
+                           const std::string& wanted, Naming naming = Naming::NameOrCode);
 
 }  // namespace fetch

@@ -23,7 +23,7 @@ std::string SearchFilePath(const std::string& mapDir, const std::string& url) {
 }
 
 Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::int64_t now,
-                      const std::atomic<bool>* cancel) {
+                      const map_index::EntryHandler& onCopyEntry, const std::atomic<bool>* cancel) {
     Refresh refresh;
     refresh.path = SearchFilePath(mapDir, url);
     const auto location = LocateIndex(url);
@@ -35,7 +35,9 @@ Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::in
     std::optional<map_index::SearchHeader> copy;
     try {
         // Read whole: a copy is trusted over a new request only when every line of it is sound.
-        copy = map_index::ReadSearchFile(refresh.path, [](const map_index::Entry&) {});
+        copy = map_index::ReadSearchFile(refresh.path, [&](const map_index::Entry& entry) {
+            if (onCopyEntry) onCopyEntry(entry);
+        });
     } catch (const FileReadError&) {}
     if (copy && copy->url != url) copy.reset();  // not this source's: made again
     const auto offline = [&](const std::string& problem) {
@@ -46,6 +48,7 @@ Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::in
         }
         refresh.kind = Refresh::Offline;
         refresh.fetchedAt = copy->fetchedAt;
+        refresh.copyHandedOut = true;
         return refresh;
     };
     if (!platform::MakeFolder(folder)) {
@@ -70,6 +73,7 @@ Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::in
     if (response.kind == platform::HttpResponse::NotModified) {
         refresh.kind = Refresh::Unchanged;
         refresh.fetchedAt = copy->fetchedAt;
+        refresh.copyHandedOut = true;
         return refresh;  // the writer discards the empty download
     }
     if (!written) return offline("could not write " + download + ": " + SystemErrorText(LastSystemError()));

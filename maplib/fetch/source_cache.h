@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "maplib/index/index_reader.h"
+
 namespace fetch {
 
 constexpr const char* kSourcesFolder = ".pellorin-sources";
@@ -19,12 +21,17 @@ struct Refresh {
     std::string problem;         // Offline and Failed: why the index could not be had now
     std::string path;            // the search file, but when Failed
     std::int64_t fetchedAt = 0;  // when the copy was made (seconds since 1970)
+    // Unchanged and Offline: every map of the copy was handed to onCopyEntry, which then needs
+    // not read it again.
+    bool copyHandedOut = false;
 };
 
-// Asks the source for its index, conditionally when a copy is there; a new index is read as a
-// stream into a new search file. Offline: the index could not be had and the copy answers.
-// The cancel flag, set by another thread, stops the request as the fetcher's does.
+// Asks the source for its index, conditionally when a copy is there (read whole and checked
+// first, each of its maps handed to onCopyEntry when given); a new index is read as a stream into
+// a new search file. Offline: the index could not be had and the copy answers. The cancel flag,
+// set by another thread, stops the request as the fetcher's does.
 Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::int64_t now,
+                      const map_index::EntryHandler& onCopyEntry = {},
                       const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace fetch

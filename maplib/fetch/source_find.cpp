@@ -11,7 +11,7 @@ SourceFind FindInSources(const std::string& mapDir, const std::vector<std::strin
     SourceFind find;
     std::vector<std::pair<std::string, std::string>> copies;
     for (const std::string& url : sources) {
-        const Refresh refresh = RefreshSource(mapDir, url, now, cancel);
+        const Refresh refresh = RefreshSource(mapDir, url, now, {}, cancel);
         if (cancel && cancel->load()) {
             find.cancelled = true;
             return find;

@@ -2,6 +2,7 @@
 #include "maplib/index/search_file.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "maplib/platform/file_writer.h"
 #include "maplib/platform/platform.h"
@@ -39,7 +40,7 @@ std::vector<std::string> Fields(const std::string& line, char separator) {
     }
 }
 
-std::optional<std::uint64_t> Number(const std::string& text, std::uint64_t limit) {
+std::optional<std::uint64_t> Number(std::string_view text, std::uint64_t limit) {
     if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : text) {
@@ -49,22 +50,34 @@ std::optional<std::uint64_t> Number(const std::string& text, std::uint64_t limit
     return value <= limit ? std::optional<std::uint64_t>(value) : std::nullopt;
 }
 
-std::optional<Entry> EntryOf(const std::string& line) {
-    const std::vector<std::string> f = Fields(line, '\t');
-    if (f.size() != 8) return std::nullopt;
-    Entry entry;
-    entry.code = f[0];
-    entry.fingerprint = f[1];
-    entry.name = f[2];
-    entry.title = f[3];
-    const auto iniSize = Number(f[4], kFileSizeLimit), binSize = Number(f[6], kFileSizeLimit);
-    if (!iniSize || !binSize || !IsSha256Text(f[1]) || !IsSha256Text(f[5]) || !IsSha256Text(f[7]) ||
-        !IsCodeOf(f[0], f[1]) || !IsMapName(f[2]) || !IsTitle(f[3])) {
-        return std::nullopt;
+constexpr std::size_t kEntryFields = 8;
+
+// A map's line into entry, whose strings keep their room from line to line (a copy of 100,000
+// maps is read without an allocation a line). False when the line is not a sound map.
+bool ReadEntry(const std::string& line, Entry& entry) {
+    std::string_view f[kEntryFields];
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < kEntryFields; ++i) {
+        const std::size_t end = line.find('\t', start);
+        if ((end == std::string::npos) != (i == kEntryFields - 1)) return false;  // not 8 fields
+        f[i] =
+            std::string_view(line).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end + 1;
     }
-    entry.ini = {*iniSize, f[5]};
-    entry.bin = {*binSize, f[7]};
-    return entry;
+    entry.code.assign(f[0]);
+    entry.fingerprint.assign(f[1]);
+    entry.name.assign(f[2]);
+    entry.title.assign(f[3]);
+    entry.ini.sha256.assign(f[5]);
+    entry.bin.sha256.assign(f[7]);
+    const auto iniSize = Number(f[4], kFileSizeLimit), binSize = Number(f[6], kFileSizeLimit);
+    if (!iniSize || !binSize || !IsSha256Text(entry.ini.sha256) || !IsSha256Text(entry.bin.sha256) ||
+        !IsCodeOf(entry.code, entry.fingerprint) || !IsMapName(entry.name) || !IsTitle(entry.title)) {
+        return false;
+    }
+    entry.ini.size = *iniSize;
+    entry.bin.size = *binSize;
+    return true;
 }
 
 // The lines of a file, each without its line feed; a last line without one is damage.
@@ -167,6 +180,7 @@ std::optional<SearchHeader> ReadSearchFile(const std::string& path, const EntryH
     header.fetchedAt = static_cast<std::int64_t>(*seconds);
     if (!onEntry) return header;
     const std::size_t endMark = sizeof kEndMark - 1;
+    Entry entry;
     for (std::string line; lines.Next(line);) {
         if (line.compare(0, endMark, kEndMark) == 0) {
             if (line.size() > endMark) {
@@ -178,9 +192,8 @@ std::optional<SearchHeader> ReadSearchFile(const std::string& path, const EntryH
             if (lines.Next(line) || lines.damaged()) return std::nullopt;  // nothing may follow
             return header;
         }
-        const std::optional<Entry> entry = EntryOf(line);
-        if (!entry) return std::nullopt;
-        onEntry(*entry);
+        if (!ReadEntry(line, entry)) return std::nullopt;
+        onEntry(entry);
     }
     return std::nullopt;  // cut short: no end line
 }

@@ -89,6 +89,17 @@ std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
     return text;
 }
 
-bool IsUtf8(std::string_view bytes) { return DecodeUtf8(bytes).has_value(); }
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;  // ASCII, nearly every byte of a name or title
+            continue;
+        }
+        const std::size_t length = Utf8SequenceAt(bytes, i).length;
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
 
 }  // namespace text_codes

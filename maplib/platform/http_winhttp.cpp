@@ -46,6 +46,10 @@ std::string ErrorText(DWORD code) {
     case ERROR_WINHTTP_NAME_NOT_RESOLVED: return "the server's name could not be resolved";
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE: return "the server's response could not be read";
     case ERROR_WINHTTP_SECURE_FAILURE: return "the server's certificate is not trusted";
+    // Wine's, for a certificate it does not trust (or one of another name) as for any failed handshake.
+    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+        return "no secure connection could be made: the server's certificate is not trusted or names "
+               "another server, or the two sides share no protocol";
     default: break;
     }
     char text[512] = "";

@@ -2,7 +2,12 @@
 // with --install, and the refusals of an unknown, an ambiguous or a badly named map.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <memory>
+
+#include "maplib/codes/map_code.h"
 #include "maplib/import/map_importer.h"
+#include "maplib/index/index_writer.h"
 #include "maplib/platform/platform.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fetch/nginx_server.h"
@@ -50,6 +55,76 @@ TEST_F(GetCommand, GetsAMapByNameThenAnotherByCodeAndInstallsIt) {
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out,
               "Got RIVERS1 (" + m_codes["RIVERS1"] + ") from " + url + "index.json\nImported RIVERS1\n");
+}
+
+// The download's bytes of the pair's total on a terminal, taken away at the end; never in a pipe.
+TEST_F(GetCommand, ShowsTheBytesOnATerminalAndNeverWhenPiped) {
+    ASSERT_TRUE(m_nginx.running());
+    const std::size_t total = IniBytes(m_rivers).size() + BinBytes(m_rivers).size();
+    ASSERT_LT(total, 1024u);  // shown in bytes
+    for (const auto& [name, options, shows] : ProgressPlaces()) {
+        SCOPED_TRACE(name);
+        EmptyFolder(m_maps);
+        const CliRun run = RunCli({"get", "RIVERS1", "--from", m_nginx.Url("/maps/")}, options);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadFile(m_maps + "/RIVERS1.bin"), BinBytes(m_rivers));
+        if (!shows) {
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        const std::size_t line = run.err.find("Downloading RIVERS1: ");
+        ASSERT_NE(line, std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(" B of " + std::to_string(total) + " B", line), std::string::npos) << run.err;
+        // Cleared: the last line is blanks, back at its start.
+        const std::size_t last = run.err.find_last_not_of(" \r\n");
+        EXPECT_LT(last, run.err.rfind('\r')) << run.err;
+    }
+}
+
+// --code: the text is a code, never a name, from an index and from the sources. The index names
+// the desert map by the rivers map's code: by name that map is got, by code the rivers map.
+TEST_F(GetCommand, ByCodeOnlyWithCode) {
+    ASSERT_TRUE(m_nginx.running());
+    const std::string url = m_nginx.Url("/maps/");
+    const std::string code = m_codes["RIVERS1"];
+    auto index = nlohmann::ordered_json::parse(ReadFile(m_root / "site/index.json").value_or("null"));
+    for (nlohmann::ordered_json& map : index["maps"]) {
+        if (map["name"] == "desert_v1.0") map["name"] = code;
+    }
+    WriteFile(m_root / "site/index.json", index.dump());
+    std::string lowerCode = code;
+    for (char& c : lowerCode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    const CliRun byName = RunCli({"get", code, "--from", url});
+    EXPECT_EQ(byName.exitCode, 0) << byName.err;
+    EXPECT_EQ(Lines(byName.out).rfind("Got " + code + " (" + m_codes["desert_v1.0"] + ")", 0), 0u)
+        << byName.out;
+    EXPECT_EQ(ReadFile(m_maps + "/" + code + ".bin"), BinBytes(m_desert));
+
+    EmptyFolder(m_maps);
+    const CliRun byCode = RunCli({"get", "--code", lowerCode, "--from", url});
+    EXPECT_EQ(byCode.exitCode, 0) << byCode.err;
+    EXPECT_EQ(byCode.out, "Got RIVERS1 (" + code + ") from " + url + "index.json\nImported RIVERS1\n");
+    EXPECT_EQ(ReadFile(m_maps + "/RIVERS1.bin"), BinBytes(m_rivers));
+
+    EmptyFolder(m_maps);
+    const CliRun noCode = RunCli({"get", "--code", "rivers1", "--from", url});
+    EXPECT_EQ(noCode.exitCode, 2);
+    EXPECT_EQ(noCode.err,
+              "pellorin-cli: \"rivers1\" is no map code: ten letters and digits with a dash after the fifth, "
+              "such as F2P6V-6M95G\n");
+    const CliRun unknown = RunCli({"get", "--code", "ZZZZZ-ZZZZZ", "--from", url});
+    EXPECT_EQ(unknown.exitCode, 3);
+    EXPECT_EQ(unknown.err, "pellorin-cli: no map in " + url + "index.json has the code ZZZZZ-ZZZZZ\n");
+    EXPECT_EQ(FolderNames(m_maps), std::vector<std::string>{});
+
+    EXPECT_EQ(RunCli({"sources", "add", url}).exitCode, 0);
+    const CliRun fromSources = RunCli({"get", "--code", code});
+    EXPECT_EQ(fromSources.exitCode, 0) << fromSources.err;
+    EXPECT_EQ(fromSources.out, "Got RIVERS1 (" + code + ") from the sources\nImported RIVERS1\n");
+    const CliRun nameFromSources = RunCli({"get", lowerCode, "--keep"});
+    EXPECT_EQ(Lines(nameFromSources.out).rfind("Got " + code + " (" + m_codes["desert_v1.0"] + ")", 0), 0u)
+        << nameFromSources.out;
 }
 
 TEST_F(GetCommand, RefusesAnUnknownAnAmbiguousOrABadlyNamedIndex) {
@@ -124,6 +199,64 @@ TEST_F(GetCommand, SourcesAreSearchedAndGotFromWithoutNamingThem) {
     EXPECT_EQ(RunCli({"sources", "remove", url}).exitCode, 3);
     EXPECT_EQ(RunCli({"sources"}).out, closed + "\n");
     EXPECT_EQ(FolderNames(m_maps + "/.pellorin-sources"), std::vector<std::string>{});  // its copy went too
+}
+
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A search answers alike from a new copy, from the copy found unchanged and from the copy that
+// answers offline, whether it matches fewer maps than it keeps from the copy's first read or more.
+TEST_F(CliTest, SearchAnswersAlikeFromEachKindOfCopy) {
+    const std::size_t packSize = 1200;
+    std::vector<map_index::Entry> entries;
+    for (std::size_t i = 0; i <= packSize; ++i) {
+        platform::Sha256Digest digest{};
+        digest[0] = static_cast<std::uint8_t>(i & 0xFF);
+        digest[1] = static_cast<std::uint8_t>(i >> 8);
+        const std::string n = std::to_string(i);
+        map_index::Entry entry{codes::CodeOf(digest),
+                               codes::HexOf(digest),
+                               i == packSize ? "lone" : "pack" + n,
+                               i == packSize ? "Lone Peak" : "Pack map " + n,
+                               {10, codes::HexOf(digest)},
+                               {20, codes::HexOf(digest)}};
+        entries.push_back(entry);
+    }
+    MakeFolder(m_root / "site");
+    WriteFile(m_root / "site/index.json", map_index::IndexText(entries, {}));
+    auto nginx = std::make_unique<NginxServer>(
+        std::vector<std::pair<std::string, std::string>>{{"/maps/", m_root / "site"}});
+    ASSERT_TRUE(nginx->running());
+    SetFolders();
+    EXPECT_EQ(RunCli({"sources", "add", nginx->Url("/maps/")}).exitCode, 0);
+
+    struct Search {
+        const char* text;
+        std::size_t lines;
+    };
+    const Search searches[] = {{"lone", 1}, {"PACK MAP", packSize}};
+    for (const Search& search : searches) {
+        SCOPED_TRACE(search.text);
+        const CliRun fetched = RunCli({"search", search.text});
+        EXPECT_EQ(fetched.exitCode, 0) << fetched.err;
+        EXPECT_EQ(LineCount(fetched.out), search.lines);
+        const CliRun unchanged = RunCli({"search", search.text});
+        EXPECT_EQ(unchanged.exitCode, 0) << unchanged.err;
+        EXPECT_EQ(unchanged.out, fetched.out);
+    }
+    const CliRun online = RunCli({"search", "PACK MAP"});
+    nginx.reset();
+    for (const Search& search : searches) {
+        SCOPED_TRACE(search.text);
+        const CliRun offline = RunCli({"search", search.text});
+        EXPECT_EQ(offline.exitCode, 0);
+        EXPECT_NE(offline.err.find("ago answers"), std::string::npos) << offline.err;
+        EXPECT_EQ(LineCount(offline.out), search.lines);
+        if (search.lines == packSize) {
+            EXPECT_EQ(offline.out, online.out);
+        }
+    }
 }
 
 }  // namespace

@@ -301,19 +301,8 @@ using Progress = CliTest;
 TEST_F(Progress, ShowsOnATerminalAndNeverWhenPiped) {
     for (int i = 0; i < 50; ++i) AddMap({"MAP" + std::to_string(1000 + i), "Map " + std::to_string(i)});
     SetFolders();
-    const struct {
-        const char* name;
-        bool stderrOnTerminal, stdoutToFile, shows;
-    } cases[] = {
-        {"stderr a terminal, stdout a file", true, true, true},
-        {"stderr a terminal, stdout a pipe", true, false, false},
-        {"stderr a pipe", false, true, false},
-    };
-    for (const auto& [name, onTerminal, toFile, shows] : cases) {
+    for (const auto& [name, options, shows] : ProgressPlaces()) {
         SCOPED_TRACE(name);
-        CliOptions options;
-        options.stderrOnTerminal = onTerminal;
-        options.stdoutToFile = toFile;
         const CliRun run = RunCli({"list"}, options);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 50);

@@ -18,6 +18,22 @@ struct CliOptions {
     std::string terminalInput;
 };
 
+// The ways stderr and stdout can go that decide whether progress shows: only on a terminal, and
+// then not when stdout is a pipe.
+struct ProgressPlace {
+    const char* name;
+    CliOptions options;
+    bool shows;
+};
+inline std::vector<ProgressPlace> ProgressPlaces() {
+    CliOptions toFile, toPipe, errToPipe;
+    toFile.stderrOnTerminal = toPipe.stderrOnTerminal = true;
+    toFile.stdoutToFile = errToPipe.stdoutToFile = true;
+    return {{"stderr a terminal, stdout a file", toFile, true},
+            {"stderr a terminal, stdout a pipe", toPipe, false},
+            {"stderr a pipe", errToPipe, false}};
+}
+
 // The program's path, set by the build.
 const std::string& CliPath();
 CliRun RunCli(const std::vector<std::string>& arguments, const CliOptions& options = {});

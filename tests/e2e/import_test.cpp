@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "maplib/import/map_importer.h"
-#include "tests/e2e/harness/remote_drop.h"
+#include "tests/e2e/harness/shell_drop.h"
 #include "tests/e2e/harness/wait.h"
 #include "tests/e2e/harness/window_query.h"
 #include "tests/e2e/harness/zip_writer.h"
@@ -276,8 +276,7 @@ TEST_F(Drop, FilesDroppedOnTheWindowAreImportedAndTheFirstSelected) {
     std::vector<std::string> dropped = {Download("canyon.zip", StoredZip(PackOf(canyon, "c")))};
     for (const std::string& path : DownloadPair(forest)) dropped.push_back(path);
     std::string error;
-    ASSERT_TRUE(DropFilesOn(m_app->Handle(), WindowsPath(PELLORIN_POST_DROP_DLL), m_hDialog, {60, 120},
-                            dropped, &error))
+    ASSERT_TRUE(DropFilesOn(WindowsPath(PELLORIN_DROP_HOOK_DLL), m_hDialog, {60, 120}, dropped, &error))
         << error;
     m_maps.push_back(forest);
     ExpectImportedAndSelected(canyon);
@@ -293,8 +292,7 @@ TEST_F(Drop, TheRefusalsOfOneDropComeInOneBox) {
                                               Download(lone.base + ".ini", lone.iniBytes)};
     const std::vector<std::string> folderBefore = MapFolderNames();
     std::string error;
-    ASSERT_TRUE(DropFilesOn(m_app->Handle(), WindowsPath(PELLORIN_POST_DROP_DLL), m_hDialog, {60, 120},
-                            dropped, &error))
+    ASSERT_TRUE(DropFilesOn(WindowsPath(PELLORIN_DROP_HOOK_DLL), m_hDialog, {60, 120}, dropped, &error))
         << error;
     ExpectRefusalNaming({"broken.zip", "Lonely1"});
     EXPECT_EQ(MapFolderNames(), folderBefore);
@@ -305,8 +303,8 @@ TEST_F(Drop, WithoutAMapFolderTheDropAsksForTheSettings) {
     Launch();
     const MapFiles forest = MakeMap("Forest8", "Deep Wood");
     std::string error;
-    ASSERT_TRUE(DropFilesOn(m_app->Handle(), WindowsPath(PELLORIN_POST_DROP_DLL), m_hDialog, {60, 120},
-                            DownloadPair(forest), &error))
+    ASSERT_TRUE(
+        DropFilesOn(WindowsPath(PELLORIN_DROP_HOOK_DLL), m_hDialog, {60, 120}, DownloadPair(forest), &error))
         << error;
     ExpectMessage(kNoMapsText, BoxIcon::Exclamation);
     EXPECT_TRUE(m_app->IsRunning());

@@ -204,9 +204,15 @@ void PellorinTest::ExpectFileInUseMessage() {
 }
 
 void PellorinTest::Answer(const MessageBoxView& box, const std::string& button) {
-    ASSERT_TRUE(ClickButton(box, button)) << "no button " << button;
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }))
-        << "the message box stayed after " << button;
+    const auto gone = [&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); };
+    // Under Wine a click that comes while the box is still being shown is now and then lost; a
+    // player then clicks again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0 && gone()) return;
+        ASSERT_TRUE(ClickButton(box, button)) << "no button " << button;
+        if (WaitUntil(gone, 3000)) return;
+    }
+    FAIL() << "the message box stayed after " << button;
 }
 
 void PellorinTest::ExpectClosesSilently() {

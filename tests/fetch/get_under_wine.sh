@@ -8,52 +8,22 @@
 set -eu
 cli=$1
 faults=${2:-}
-work=$(mktemp -d /tmp/pellorin-get-wine.XXXXXX)
-profile=FETCHTEST$$
-nginx_pid=
+. "$(dirname "$0")/wine_get_frame.sh"
 fault_pid=
-cleanup() {
-    [ -z "$fault_pid" ] || { exec 3>&-; wait "$fault_pid" || true; }
-    [ -z "$nginx_pid" ] || { kill "$nginx_pid" 2>/dev/null; wait "$nginx_pid" 2>/dev/null || true; }
-    wine reg delete "HKCU\\Software\\Taldrin\\$profile" /f >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; exit 1; }
-run() { wine "$cli" --profile "$profile" "$@"; }
-mkdir -p "$work/friend" "$work/maps" "$work/game" "$work/nginx" "$work/broken"
-printf '[Basic]\r\nName=Canyon Run\r\n' >"$work/friend/canyon.ini"
-head -c 300000 /dev/urandom >"$work/friend/canyon.bin"
+stop_more() { [ -z "$fault_pid" ] || { exec 3>&-; wait "$fault_pid" || true; }; }
+mkdir -p "$work/broken"
 printf 'Name=Caf\303\251\r\n' >"$work/friend/café.ini"  # a name of the code page, UTF-8 in the index
 printf 'bin of the cafe' >"$work/friend/café.bin"
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(free_port)
 base=http://127.0.0.1:$port
 run publish "$(winepath -w "$work/friend")" "$(winepath -w "$work/site")" --mirror "$base/mirror/" >/dev/null
 cp -r "$work/site" "$work/mirror"
 cp "$work/site/index.json" "$work/broken/index.json"  # no files/ beside it: the mirror has them
-cat >"$work/nginx/nginx.conf" <<CONF
-daemon off; master_process off; worker_processes 1;
-pid $work/nginx/nginx.pid; error_log $work/nginx/error.log;
-events { worker_connections 16; }
-http {
-  access_log $work/nginx/access.log;
-  client_body_temp_path $work/nginx/cb; proxy_temp_path $work/nginx/p; fastcgi_temp_path $work/nginx/f;
-  uwsgi_temp_path $work/nginx/u; scgi_temp_path $work/nginx/s;
-  server {
-    listen 127.0.0.1:$port;
+start_nginx "$work/nginx" "$port" "    listen 127.0.0.1:$port;
     location /site/ { alias $work/site/; }
     location /mirror/ { alias $work/mirror/; }
-    location /broken/ { alias $work/broken/; }
-  }
-}
-CONF
-/usr/sbin/nginx -p "$work/nginx/" -e "$work/nginx/error.log" -c "$work/nginx/nginx.conf" &
-nginx_pid=$!
-tries=0
-until curl -s -o /dev/null "$base/site/index.json"; do
-    tries=$((tries + 1)); [ $tries -lt 200 ] || fail "nginx did not start"; sleep 0.1
-done
+    location /broken/ { alias $work/broken/; }" || fail "nginx did not start"
 run config --maps "$(winepath -w "$work/maps")" --game "$(winepath -w "$work/game")" >/dev/null
 
 # By name from the folder.
