@@ -1,6 +1,9 @@
-// Buttons, list boxes and menus: thin over their messages; owner-draw requests that the parent
+// Buttons, list boxes, progress bars and menus: thin over their messages; owner-draw requests that the parent
 // received reach the control's DrawItem and MeasureItem.
 #include "afx/controls.h"
+
+#include <commctrl.h>
+
 #include "afx/temp_map.h"
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -27,6 +30,16 @@ void CButton::SetState(BOOL bHighlight) {
 
 BEGIN_MESSAGE_MAP(CListBox, CWnd)
 END_MESSAGE_MAP()
+
+void CProgressCtrl::SetRange32(int nLower, int nUpper) {
+    ::SendMessageA(m_hWnd, PBM_SETRANGE32, static_cast<WPARAM>(nLower), static_cast<LPARAM>(nUpper));
+}
+
+int CProgressCtrl::SetPos(int nPos) {
+    return static_cast<int>(::SendMessageA(m_hWnd, PBM_SETPOS, static_cast<WPARAM>(nPos), 0));
+}
+
+int CProgressCtrl::GetPos() const { return static_cast<int>(::SendMessageA(m_hWnd, PBM_GETPOS, 0, 0)); }
 
 int CListBox::GetCount() const { return static_cast<int>(::SendMessageA(m_hWnd, LB_GETCOUNT, 0, 0)); }
 

@@ -1,4 +1,4 @@
-// Standard controls: buttons, the bitmap button base, list boxes, and menus.
+// Standard controls: buttons, the bitmap button base, list boxes, progress bars, and menus.
 #pragma once
 #include "afx/wnd.h"
 #include "afx/gdi.h"
@@ -50,6 +50,15 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     DECLARE_MESSAGE_MAP()
+};
+
+// A progress bar of the common controls (msctls_progress32, registered by
+// InitCommonControlsEx with ICC_PROGRESS_CLASS).
+class CProgressCtrl : public CWnd {
+public:
+    void SetRange32(int nLower, int nUpper);
+    int SetPos(int nPos);  // the earlier position
+    int GetPos() const;
 };
 
 class CMenu : public CObject {

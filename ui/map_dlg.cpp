@@ -70,6 +70,7 @@ BOOL CMapDlg::OnInitDialog() {
     if (pSysMenu != nullptr && strAboutMenu.LoadString(IDS_ABOUTBOX) && !strAboutMenu.IsEmpty()) {
         pSysMenu->AppendMenu(MF_SEPARATOR);
         AppendMapCodeItem(pSysMenu);
+        AppendGetMapItem(pSysMenu);
         pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
     }
 
@@ -115,6 +116,10 @@ void CMapDlg::OnSysCommand(UINT nID, LPARAM) {
     }
     if ((nID & 0xFFF0) == IDM_MAPCODE) {
         ShowMapCodes();
+        return;
+    }
+    if ((nID & 0xFFF0) == IDM_GETMAP) {
+        GetMapByCode();
         return;
     }
     Default();

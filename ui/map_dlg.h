@@ -30,6 +30,9 @@ protected:
     // The system menu's map-code item and its command (map_code_item.cpp).
     void AppendMapCodeItem(CMenu* pSysMenu);
     void ShowMapCodes();
+    // The system menu's get-map item and its command (get_map_item.cpp).
+    void AppendGetMapItem(CMenu* pSysMenu);
+    void GetMapByCode();
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);

@@ -22,6 +22,8 @@ namespace {
 struct WriteFailure {
     std::string message;
 };
+// The player cancelled: no other place is tried.
+struct Cancelled {};
 
 std::string WriteFailureText(const std::string& path) {
     return "could not write " + path + ": " + SystemErrorText(LastSystemError());
@@ -59,6 +61,7 @@ private:
         request.url = url;
         request.maxBytes = file.size;
         request.stallSeconds = m_options.stallSeconds;
+        request.cancel = m_options.cancel;
         const platform::HttpResponse response =
             platform::HttpGet(request, [&](const char* data, std::size_t size) {
                 if (!writer.Write(data, size)) {
@@ -71,6 +74,7 @@ private:
                 return true;
             });
         if (writeFailed) throw WriteFailure{WriteFailureText(path)};
+        if (response.cancelled) throw Cancelled{};
         if (response.kind != platform::HttpResponse::Body) return response.problem;
         if (response.contentType.compare(0, 9, "text/html") == 0) return "an HTML page instead of the file";
         if (response.bytes != file.size) {
@@ -149,6 +153,10 @@ FetchResult FetchMap(const map_index::Entry& map, const std::vector<std::string>
         }
     } catch (const WriteFailure& failure) {
         result.problem = failure.message;
+        return result;
+    } catch (const Cancelled&) {
+        result.cancelled = true;
+        result.problem = platform::kCancelledText;
         return result;
     }
     // The index's hashes are strangers' data too: the bytes must make the map asked for.

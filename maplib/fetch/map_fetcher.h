@@ -3,6 +3,7 @@
 // declares; the pair's fingerprint computed from the bytes and compared with the index's; then
 // imported through the importer.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@ constexpr unsigned kStallSeconds = 30;
 
 struct FetchResult {
     bool ok = false;
+    bool cancelled = false;          // the cancel flag stopped it before the import
     std::vector<std::string> tried;  // each place that failed, with why: "URL: reason"
     std::string problem;             // why the map is not in the map folder
     MapImporter::Result import;      // what the importer did (ok: the map is imported, or kept)
@@ -31,6 +33,8 @@ using FetchProgress = std::function<void(std::uint64_t done, std::uint64_t total
 struct FetchOptions {
     unsigned stallSeconds = kStallSeconds;
     FetchProgress progress;
+    // Set by another thread: the download stops within a moment, and the staging folder goes.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 FetchResult FetchMap(const map_index::Entry& map, const std::vector<std::string>& places,

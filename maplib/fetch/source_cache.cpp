@@ -23,7 +23,7 @@ std::string SearchFilePath(const std::string& mapDir, const std::string& url) {
 }
 
 Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::int64_t now,
-                      const map_index::EntryHandler& onCopyEntry) {
+                      const map_index::EntryHandler& onCopyEntry, const std::atomic<bool>* cancel) {
     Refresh refresh;
     refresh.path = SearchFilePath(mapDir, url);
     const auto location = LocateIndex(url);
@@ -66,6 +66,7 @@ Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::in
     request.url = location->indexUrl;
     request.maxBytes = map_index::kSizeLimit;
     if (copy) request.ifNoneMatch = copy->etag;
+    request.cancel = cancel;
     bool written = true;
     const platform::HttpResponse response = platform::HttpGet(
         request, [&](const char* data, std::size_t size) { return written = writer.Write(data, size); });

@@ -2,6 +2,7 @@
 // map folder's hidden folder .pellorin-sources, beside the code cache, refreshed with a
 // conditional request so that an unchanged index costs one small request.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -27,8 +28,10 @@ struct Refresh {
 
 // Asks the source for its index, conditionally when a copy is there (read whole and checked
 // first, each of its maps handed to onCopyEntry when given); a new index is read as a stream into
-// a new search file. Offline: the index could not be had and the copy answers.
+// a new search file. Offline: the index could not be had and the copy answers. The cancel flag,
+// set by another thread, stops the request as the fetcher's does.
 Refresh RefreshSource(const std::string& mapDir, const std::string& url, std::int64_t now,
-                      const map_index::EntryHandler& onCopyEntry = {});
+                      const map_index::EntryHandler& onCopyEntry = {},
+                      const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace fetch

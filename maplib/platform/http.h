@@ -2,6 +2,7 @@
 // kRedirectLimit redirects and only to those schemes; a stall, a reset, an HTTP error or a body
 // longer than allowed fails the request with a text that says which.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,11 @@ struct HttpRequest {
     std::uint64_t maxBytes = 0;  // a longer body fails the request
     unsigned stallSeconds = 30;  // this long without a byte fails the request
     std::string caFile;          // certificate authorities to trust instead of the system's (tests)
+    // Set by another thread: the transfer stops within a moment and fails as cancelled.
+    const std::atomic<bool>* cancel = nullptr;
 };
+
+constexpr const char* kCancelledText = "the download was cancelled";
 
 struct HttpResponse {
     enum Kind { Body, NotModified, Failed };
@@ -27,6 +32,7 @@ struct HttpResponse {
     std::string contentType;
     std::uint64_t bytes = 0;  // body bytes handed to the sink
     std::string problem;      // Failed: what went wrong, for people
+    bool cancelled = false;   // Failed because the request's cancel flag was set
 };
 
 // Called with each piece of the body in order; false stops the transfer, which then fails.

@@ -89,7 +89,14 @@ struct Transfer {
     long refusedStatus = 0;  // a response other than 200 that came with a body
     bool tooLong = false;
     bool stopped = false;
+    const std::atomic<bool>* cancel = nullptr;
 };
+
+// libcurl calls this often, also while no data comes: non-zero ends the transfer at once.
+int CheckCancel(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const Transfer& transfer = *static_cast<const Transfer*>(context);
+    return transfer.cancel && transfer.cancel->load() ? 1 : 0;
+}
 
 std::size_t TakeBody(char* data, std::size_t, std::size_t size, void* context) {
     Transfer& transfer = *static_cast<Transfer*>(context);
@@ -157,6 +164,7 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
     transfer.easy = easy.get();
     transfer.sink = &sink;
     transfer.maxBytes = request.maxBytes;
+    transfer.cancel = request.cancel;
     char detail[CURL_ERROR_SIZE] = "";
     CURL* e = easy.get();
     Lib().easy_setopt(e, CURLOPT_URL, request.url.c_str());
@@ -175,10 +183,18 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
     if (!request.caFile.empty()) Lib().easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
     Lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, TakeBody);
     Lib().easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+    Lib().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    Lib().easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
+    Lib().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
 
     const CURLcode code = Lib().easy_perform(e);
     Lib().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
     response.bytes = transfer.bytes;
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        response.cancelled = true;
+        response.problem = kCancelledText;
+        return response;
+    }
     if (transfer.refusedStatus != 0 || (code == CURLE_OK && response.status != 200)) {
         if (code == CURLE_OK && response.status == 304 && !request.ifNoneMatch.empty()) {
             response.kind = HttpResponse::NotModified;

@@ -97,6 +97,15 @@ bool IsTimeout(DWORD error) { return error == ERROR_WINHTTP_TIMEOUT || error == 
 
 const char kSchemeText[] = "a URL or a redirect to a scheme other than http or https";
 
+bool Cancelled(const HttpRequest& request) { return request.cancel && request.cancel->load(); }
+
+HttpResponse CancelledResponse(HttpResponse response) {
+    response.kind = HttpResponse::Failed;
+    response.cancelled = true;
+    response.problem = kCancelledText;
+    return response;
+}
+
 }  // namespace
 
 HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
@@ -123,6 +132,7 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
                                  parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0)
             : nullptr);
     HINTERNET r = handle.get();
+    if (Cancelled(request)) return CancelledResponse(response);
     if (!r) {
         response.problem = ErrorText(GetLastError());
         return response;
@@ -137,6 +147,7 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
                             static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !WinHttpReceiveResponse(r, nullptr)) {
         const DWORD error = GetLastError();
+        if (Cancelled(request)) return CancelledResponse(response);
         response.problem =
             IsTimeout(error) ? "no data came for " + std::to_string(request.stallSeconds) + " seconds"
             : error == ERROR_WINHTTP_REDIRECT_FAILED ? "more than " + std::to_string(kRedirectLimit) +
@@ -165,8 +176,10 @@ HttpResponse HttpGet(const HttpRequest& request, const HttpBodySink& sink) {
             "the server declares a body longer than " + std::to_string(request.maxBytes) + " bytes";
         return response;
     }
+    // The flag is read between reads: a read returns as soon as some bytes have come.
     std::vector<char> buffer(1 << 16);
     for (;;) {
+        if (Cancelled(request)) return CancelledResponse(response);
         DWORD read = 0;
         if (!WinHttpReadData(r, buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
             const DWORD error = GetLastError();

@@ -15,15 +15,7 @@ protected:
     // Opens the system menu with Alt+Space and chooses its last item, "About Pellorin...".
     // (Its letter A would also match the "About Wine" item that Wine adds.)
     HWND OpenAbout() {
-        // The keys go to the foreground window: after a message box closes, the dialog may take a
-        // moment to be that again.
-        EXPECT_TRUE(WaitUntil([&] {
-            BringToFront(m_hDialog);
-            return GetForegroundWindow() == m_hDialog;
-        })) << "the dialog did not come to the front";
-        PressKeyWith(VK_MENU, VK_SPACE);
-        EXPECT_NE(WaitForTopLevel(m_app->Id(), "#32768", nullptr, 10000), nullptr)
-            << "the system menu did not open";
+        OpenSystemMenu();
         PressKey(VK_UP);  // from the first item round to the last one
         PressKey(VK_RETURN);
         return WaitForTopLevel(m_app->Id(), "#32770", kAboutCaption, 10000);

@@ -50,10 +50,7 @@ protected:
     // Opens the system menu with Alt+Space and chooses "Map Codes..." by its letter, D (the
     // pointer may rest over the menu, where it would move a selection made by arrow keys).
     void ChooseMapCodes() {
-        BringToFront(m_hDialog);
-        PressKeyWith(VK_MENU, VK_SPACE);
-        ASSERT_NE(WaitForTopLevel(m_app->Id(), "#32768", nullptr, 10000), nullptr)
-            << "the system menu did not open";
+        OpenSystemMenu();
         PressKey('D');
     }
     std::string Selected(const MapFiles& map, const char* code) const {

@@ -135,6 +135,16 @@ int PellorinTest::ListSelection() const {
 
 int PellorinTest::RowHeight() const { return ScaledLength(kRowHeight, m_dpi); }
 
+void PellorinTest::OpenSystemMenu() {
+    EXPECT_TRUE(WaitUntil([&] {
+        BringToFront(m_hDialog);
+        return GetForegroundWindow() == m_hDialog;
+    })) << "the main window did not come to the front";
+    PressKeyWith(VK_MENU, VK_SPACE);
+    EXPECT_NE(WaitForTopLevel(m_app->Id(), "#32768", nullptr, 10000), nullptr)
+        << "the system menu did not open";
+}
+
 void PellorinTest::ClickControl(int id) {
     BringToFront(m_hDialog);
     Click(CentreOf(WindowScreenRect(Control(id))));

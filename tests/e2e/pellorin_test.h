@@ -80,6 +80,9 @@ protected:
     void ClickRow(int row);
     void DoubleClickRow(int row);
     void PressKeyInMain(WORD virtualKey);
+    // Alt+Space on the main window once it is the foreground window (after a message box closes
+    // it may take a moment to be that again); fails the test when the system menu does not open.
+    void OpenSystemMenu();
 
     // The next message box of the program: waits for it, checks what it says and shows, and
     // answers it with the first of its buttons unless answer names another.

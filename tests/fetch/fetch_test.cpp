@@ -6,9 +6,11 @@
 #include "maplib/codes/map_code.h"
 #include "maplib/fetch/index_lookup.h"
 #include "maplib/fetch/map_fetcher.h"
+#include "maplib/fetch/source_find.h"
 #include "maplib/import/map_importer.h"
 #include "maplib/index/index_writer.h"
 #include "maplib/index/publisher.h"
+#include "maplib/platform/http.h"
 #include "maplib/platform/platform.h"
 #include "tests/fetch/fault_server.h"
 #include "tests/fetch/nginx_server.h"
@@ -180,6 +182,62 @@ TEST_F(FetchTest, FindsEveryMapOfACodeSoThatTwoAreAmbiguous) {
     EXPECT_EQ(lookup.matchCount, 2u);
     const fetch::IndexLookup byName = fetch::LookUp(*fetch::LocateIndex(nginx.Url("/pub/")), "CANYON_copy");
     EXPECT_EQ(byName.matchCount, 1u);  // a name is tried first, and names one
+}
+
+TEST_F(FetchTest, ACancelledGetTriesNoOtherPlaceAndLeavesNothing) {
+    ASSERT_TRUE(nginx.running());
+    FaultServer server;
+    server.Set("/files/" + canyon.ini.sha256, Fault::Serve, kIni);
+    server.Set("/files/" + canyon.bin.sha256, Fault::Stall, kBin);
+    places = {server.Url("/"), nginx.Url("/mirror/")};
+    std::atomic<bool> cancel{false};
+    fetch::FetchOptions options;
+    options.stallSeconds = 300;  // only the flag can end the stall within the test
+    options.cancel = &cancel;
+    options.progress = [&](std::uint64_t done, std::uint64_t) {
+        if (done > kIni.size()) cancel = true;  // the .bin has begun
+    };
+    const fetch::FetchResult result = fetch::FetchMap(
+        canyon, places, target.path(), [](const std::string&) { return false; }, options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.problem, platform::kCancelledText);
+    EXPECT_TRUE(result.tried.empty()) << result.tried.front();
+    EXPECT_EQ(FolderNames(target.path()), std::vector<std::string>{});
+}
+
+TEST_F(FetchTest, FindsACodeInTheSourcesAndNamesEachSourceThatFailed) {
+    ASSERT_TRUE(nginx.running());
+    const std::vector<std::string> sources = {nginx.Url("/nothing/"), nginx.Url("/pub/")};
+    const fetch::SourceFind found = fetch::FindInSources(target.path(), sources, canyon.code, 1000, nullptr);
+    ASSERT_TRUE(found.ok) << found.problem;
+    EXPECT_EQ(found.map.name, "canyon");
+    EXPECT_EQ(found.places, (std::vector<std::string>{nginx.Url("/pub/"), nginx.Url("/mirror/")}));
+    EXPECT_EQ(found.tried,
+              std::vector<std::string>{nginx.Url("/nothing/index.json") + ": the server answered 404"});
+
+    const fetch::SourceFind unknown =
+        fetch::FindInSources(target.path(), sources, "ZZZZZ-ZZZZZ", 1000, nullptr);
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_EQ(unknown.problem, "no source lists the map ZZZZZ-ZZZZZ");
+    EXPECT_EQ(unknown.tried,
+              (std::vector<std::string>{nginx.Url("/nothing/index.json") + ": the server answered 404",
+                                        nginx.Url("/pub/") + ": lists no map of that code"}));
+
+    // A base name that spells the code is not the map of that code.
+    Entry named = canyon;
+    named.name = "ZZZZZ-ZZZZZ";
+    WriteFile(site / "index.json", map_index::IndexText({named}, {}));
+    const fetch::SourceFind byName =
+        fetch::FindInSources(target.path(), sources, "ZZZZZ-ZZZZZ", 2000, nullptr);
+    EXPECT_FALSE(byName.ok);
+    EXPECT_EQ(byName.problem, "no source lists the map ZZZZZ-ZZZZZ");
+
+    std::atomic<bool> cancel{true};
+    const fetch::SourceFind cancelled =
+        fetch::FindInSources(target.path(), sources, canyon.code, 3000, &cancel);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(cancelled.ok);
 }
 
 TEST(IndexLocation, TakesAFolderOrAnIndexFileOfHttpOrHttps) {

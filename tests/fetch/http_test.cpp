@@ -2,6 +2,8 @@
 // (bodies, ETags, conditional requests), the fault server for what goes wrong.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "maplib/platform/http.h"
 #include "tests/fetch/fault_server.h"
 #include "tests/fetch/nginx_server.h"
@@ -116,6 +118,28 @@ TEST(Http, FailsEachFaultWithATextThatSaysWhich) {
         EXPECT_EQ(got.response.bytes, got.body.size());
     }
     EXPECT_EQ(server.Requests("/6"), 4);  // the loop: the request and three redirects, then no more
+}
+
+TEST(Http, StopsAStalledTransferWhenCancelled) {
+    FaultServer server;
+    server.Set("/stall", Fault::Stall, kBody);
+    std::atomic<bool> cancel{false};
+    HttpRequest request;
+    request.url = server.Url("/stall");
+    request.maxBytes = kBody.size();
+    request.stallSeconds = 300;  // far beyond the test's time: only the flag can end it
+    request.cancel = &cancel;
+    std::string body;
+    const HttpResponse response = HttpGet(request, [&](const char* data, std::size_t size) {
+        body.append(data, size);
+        cancel = true;  // once the body has begun; the server then sends nothing more
+        return true;
+    });
+    EXPECT_EQ(response.kind, HttpResponse::Failed);
+    EXPECT_TRUE(response.cancelled);
+    EXPECT_EQ(response.problem, platform::kCancelledText);
+    EXPECT_FALSE(body.empty());
+    EXPECT_LT(body.size(), kBody.size());
 }
 
 TEST(Http, RefusesSchemesOtherThanHttpAndHttps) {
