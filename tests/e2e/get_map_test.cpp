@@ -202,8 +202,9 @@ TEST_F(GetMap, AMapOfTheSameNameIsReplacedOnlyWhenThePlayerSaysYes) {
         EXPECT_EQ(ReadFileBytes(m_mapDir + "\\vector.ini"), kept.iniBytes);
         EXPECT_EQ(ReadFileBytes(m_mapDir + "\\vector.bin"), kept.binBytes);
         EXPECT_EQ(ListCount(), 1);
-        if (replaced)
+        if (replaced) {
             EXPECT_TRUE(WaitUntil([&] { return ListSelection() == 0; })) << "the got map is not selected";
+        }
         m_app.reset();
     }
 }
