@@ -10,8 +10,8 @@
 #include "cli/text_escape.h"
 #include "cli/source_copies.h"
 #include "cli/text_codec.h"
-#include "maplib/index/index_reader.h"
 #include "maplib/index/search_file.h"
+#include "maplib/index/search_text.h"
 
 namespace {
 
@@ -29,15 +29,9 @@ int RunSearch(const std::string& text) {
         return Report(kExitRefused,
                       std::string("no sources yet; add one with: ") + kProgramName + " sources add URL");
 
-    const std::string wanted = map_index::AsciiFolded(Utf8OfUserText(text));
-    std::string upper = wanted;
-    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const map_index::SearchText wanted(Utf8OfUserText(text));
     const auto lineOf = [&](const map_index::Entry& map) -> std::optional<std::string> {
-        if (map_index::AsciiFolded(map.name).find(wanted) == std::string::npos &&
-            map_index::AsciiFolded(map.title).find(wanted) == std::string::npos &&
-            map.code.find(upper) == std::string::npos) {
-            return std::nullopt;
-        }
+        if (!wanted.Matches(map)) return std::nullopt;
         return map.code + "  " + OneLine(map.name) + "  " + OneLine(map.title);
     };
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));

@@ -22,6 +22,7 @@
 #include "maplib/index/index_reader.h"
 #include "maplib/index/index_writer.h"
 #include "maplib/index/search_file.h"
+#include "maplib/index/search_text.h"
 #include "maplib/platform/sha256.h"
 
 namespace fs = std::filesystem;
@@ -55,16 +56,10 @@ std::string IndexOf(int maps) {
 
 // What `search` does with one copy; the number of maps found.
 std::size_t LibrarySearch(const std::string& path, const std::string& text) {
-    const std::string wanted = map_index::AsciiFolded(text);
-    std::string upper = wanted;
-    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const map_index::SearchText wanted(text);
     std::size_t found = 0;
     const auto header = map_index::ReadSearchFile(path, [&](const map_index::Entry& map) {
-        if (map_index::AsciiFolded(map.name).find(wanted) != std::string::npos ||
-            map_index::AsciiFolded(map.title).find(wanted) != std::string::npos ||
-            map.code.find(upper) != std::string::npos) {
-            ++found;
-        }
+        if (wanted.Matches(map)) ++found;
     });
     if (!header) {
         std::fprintf(stderr, "bench_search: the search file was not read\n");

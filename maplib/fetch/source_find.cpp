@@ -24,16 +24,13 @@ SourceFind FindInSources(const std::string& mapDir, const std::vector<std::strin
             find.tried.push_back(refresh.problem + "; its earlier copy answers");
         copies.emplace_back(url, refresh.path);
     }
-    const IndexLookup lookup = LookUpInCopies(copies, code);
+    // Codes only: a map named like the code is not it.
+    const IndexLookup lookup = LookUpInCopies(copies, code, Naming::CodeOnly);
     if (!lookup.ok) {
         find.problem = lookup.problem;
         return find;
     }
-    std::vector<map_index::Entry> maps;
-    for (const map_index::Entry& map : lookup.maps) {
-        if (map.code == code) maps.push_back(map);  // a map named like the code is not it
-    }
-    if (maps.empty()) {
+    if (lookup.matchCount == 0) {
         find.problem = "no source lists the map " + code;
         for (const auto& copy : copies) find.tried.push_back(copy.first + ": lists no map of that code");
         return find;
@@ -44,7 +41,7 @@ SourceFind FindInSources(const std::string& mapDir, const std::vector<std::strin
         return find;
     }
     find.ok = true;
-    find.map = maps.front();
+    find.map = lookup.maps.front();
     find.places = lookup.places;
     return find;
 }

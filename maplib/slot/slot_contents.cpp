@@ -89,7 +89,7 @@ bool HasSize(const std::string& path, std::uint64_t size) {
 
 SlotContents::SlotContents(const std::string& ini, const std::string& bin, std::uint64_t iniSize,
                            std::uint64_t binSize)
-    : m_ini{ini, iniSize, true}, m_bin{bin, binSize, false} {
+    : m_ini{ini, iniSize}, m_bin{bin, binSize} {
     codes::AddFingerprintTag(m_fingerprint);
     codes::AddFingerprintSize(m_fingerprint, m_ini.size);
 }
@@ -112,11 +112,13 @@ std::optional<platform::Sha256Digest> SlotContents::Fingerprint() {
 
 bool SlotContents::CompareFirst(SlotFile& slot, platform::File& map, TitleReader* title) {
     slot.compared = true;
-    // The .ini is always read first, so the .bin follows it into the fingerprint.
-    const bool fingerprinting = &slot == &m_ini || m_ini.inFingerprint;
-    if (&slot == &m_bin && fingerprinting) codes::AddFingerprintSize(m_fingerprint, m_bin.size);
+    // The .ini is always read first, so the .bin follows it into the fingerprint. Only the .ini is
+    // hashed while it is compared.
+    const bool isIni = &slot == &m_ini;
+    const bool fingerprinting = isIni || m_ini.inFingerprint;
+    if (!isIni && fingerprinting) codes::AddFingerprintSize(m_fingerprint, m_bin.size);
     std::optional<platform::Sha256> hash;
-    if (slot.hashWhileComparing) {
+    if (isIni) {
         hash.emplace();
         slot.hashed = true;
     }

@@ -36,7 +36,6 @@ private:
     struct SlotFile {
         std::string path;
         std::uint64_t size;
-        bool hashWhileComparing;
         bool compared = false;                                        // with the first map that needed it
         bool hashed = false;                                          // or tried to be
         std::optional<platform::Sha256Digest> digest = std::nullopt;  // nothing when it could not be read
