@@ -232,6 +232,17 @@ TEST_F(FetchTest, FindsACodeInTheSourcesAndNamesEachSourceThatFailed) {
         fetch::FindInSources(target.path(), sources, "ZZZZZ-ZZZZZ", 2000, nullptr);
     EXPECT_FALSE(byName.ok);
     EXPECT_EQ(byName.problem, "no source lists the map ZZZZZ-ZZZZZ");
+    // Nor does it hide the map that has the code.
+    Entry spelling = canyon;
+    platform::Sha256Digest other{};
+    other[0] = 7;
+    spelling.fingerprint = codes::HexOf(other);
+    spelling.code = codes::CodeOf(other);
+    spelling.name = canyon.code;
+    WriteFile(site / "index.json", map_index::IndexText({spelling, canyon}, {}));
+    const fetch::SourceFind beside = fetch::FindInSources(target.path(), sources, canyon.code, 2500, nullptr);
+    ASSERT_TRUE(beside.ok) << beside.problem;
+    EXPECT_EQ(beside.map.name, "canyon");
 
     std::atomic<bool> cancel{true};
     const fetch::SourceFind cancelled =
